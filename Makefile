@@ -1,0 +1,37 @@
+# make run   - set up, build Release, start the game
+# make test  - set up, build, run every test
+# make bench - set up, build Release, run the benchmarks
+BUILD ?= build
+JOBS ?= $(shell nproc)
+RUN_ARGS ?=
+
+.PHONY: deps build release run test bench clean format
+
+deps:
+	@bash scripts/install-deps.sh
+
+$(BUILD)/release/Makefile: deps
+	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release
+
+release: deps
+	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(BUILD)/release -j $(JOBS)
+
+build: deps
+	cmake -S . -B $(BUILD)/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNC_BUILD_BENCH=OFF >/dev/null
+	cmake --build $(BUILD)/test -j $(JOBS)
+
+run: release
+	./$(BUILD)/release/nitro-circuit $(RUN_ARGS)
+
+test: build
+	cd $(BUILD)/test && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: release
+	./$(BUILD)/release/nc_bench
+
+format:
+	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD)

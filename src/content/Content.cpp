@@ -1,0 +1,7 @@
+#include "content/Content.h"
+
+namespace nc::content {
+
+void registerAll() {}
+
+} // namespace nc::content

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/core/Routine.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nc {
+
+class Component;
+class GameObject;
+
+// A set of objects that is loaded and unloaded as one (a screen, a race).
+// Owns its objects and runs their moments in the frame order.
+class Scene {
+public:
+    explicit Scene(std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+
+    GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
+    GameObject* find(const std::string& name) const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::vector<GameObject*> rootObjects() const;
+
+    // Every live component of type T, in creation order (inactive ones too).
+    template <class T> std::vector<T*> findComponents() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && !isGone(c)) out.push_back(t);
+        return out;
+    }
+    template <class T> T* findComponent() const {
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && !isGone(c)) return t;
+        return nullptr;
+    }
+
+    // Frame steps, called by the engine.
+    void runStarts();
+    void runFixedUpdate();
+    void runUpdate();
+    void runInvocations();
+    void runRoutines();
+    void runLateUpdate();
+    void runGUI();
+    void broadcastApplicationPause(bool paused);
+    // Deletes what was destroyed during the frame.
+    void flushDestroyed();
+    // Destroys every object at once (scene unload).
+    void destroyAll();
+
+    // Delayed steps and routines of the components of this scene.
+    void scheduleInvoke(Component* component, const std::string& step, float delaySeconds);
+    void cancelInvoke(Component* component, const std::string* step);
+    bool isInvoking(const Component* component, const std::string& step) const;
+    RoutineHandle startRoutine(Component* component, Routine routine);
+    void stopRoutines(Component* component);
+
+    // Moves a root object (and its tree) into this scene.
+    void adopt(GameObject* object, Scene& from);
+
+private:
+    friend class GameObject;
+    void registerComponent(Component* component) { components_.push_back(component); }
+    static bool isGone(const Component* c);
+    template <class F> void forEachLive(F&& fn);
+
+    struct Invocation {
+        Component* component;
+        std::string step;
+        double at;
+        long sequence;
+        bool cancelled = false;
+    };
+    struct RoutineSlot {
+        Component* owner;
+        RoutineHandle id;
+        Routine routine;
+    };
+
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Invocation> invocations_;
+    std::vector<RoutineSlot> routines_;
+    bool hasDestroyed_ = false;
+    long sequence_ = 0;
+    RoutineHandle nextRoutineId_ = 1;
+};
+
+} // namespace nc
