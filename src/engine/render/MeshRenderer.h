@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <memory>
+
+namespace nc {
+
+// Draws a mesh at its object's transform with one material.
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> mat) : mesh(std::move(m)), material(std::move(mat)) {}
+
+    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Material> material;
+    bool castShadows = true;
+};
+
+} // namespace nc
