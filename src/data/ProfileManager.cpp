@@ -1,0 +1,88 @@
+#include "data/ProfileManager.h"
+
+#include "engine/render/QualitySettings.h"
+
+#include <memory>
+
+namespace nc {
+
+namespace {
+
+struct Owned {
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<UserProfile> user;
+    std::unique_ptr<AchievementProfile> achievements;
+};
+
+Owned& owned() {
+    static Owned profiles;
+    return profiles;
+}
+
+std::string_view trimmed(std::string_view text) {
+    auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
+    while (!text.empty() && space(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && space(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+void ProfileManager::init() {
+    if (setttings && userProfile && achievementProfile) return;
+
+    Owned& o = owned();
+    o.settings = std::make_unique<Settings>();
+    o.user = std::make_unique<UserProfile>();
+    o.achievements = std::make_unique<AchievementProfile>();
+    setttings = o.settings.get();
+    userProfile = o.user.get();
+    achievementProfile = o.achievements.get();
+
+    if (Profile::isFirstTime()) {
+        setttings->saveDefaultValue();
+        userProfile->saveDefaultValue();
+        achievementProfile->saveDefaultValue();
+        Profile::saveFirstTime(false);
+    } else {
+        setttings->load();
+        userProfile->load();
+        achievementProfile->load();
+    }
+
+    for (int index :
+         qualityLevelsNamed(QualitySettings::names(), qualityNameFor(setttings->GraphicsQualitiy())))
+        QualitySettings::setQualityLevel(index, true);
+}
+
+void ProfileManager::resetForTests() {
+    setttings = nullptr;
+    userProfile = nullptr;
+    achievementProfile = nullptr;
+    owned() = Owned{};
+}
+
+std::string ProfileManager::qualityNameFor(int graphicsQualitiy) {
+    switch (graphicsQualitiy) {
+    case 0:
+        return "Fastest";
+    case 2:
+        return "Fantastic";
+    default:
+        return "Simple";
+    }
+}
+
+std::vector<int> ProfileManager::qualityLevelsNamed(const std::vector<std::string>& names,
+                                                    std::string_view wanted) {
+    std::vector<int> found;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (trimmed(names[i]) == wanted) found.push_back(static_cast<int>(i));
+    return found;
+}
+
+} // namespace nc
