@@ -1,11 +1,126 @@
 #include "app/App.h"
 
+#include "app/CommandLine.h"
+#include "app/RaceReport.h"
+#include "app/Systems.h"
+#include "content/Content.h"
 #include "engine/core/Core.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "race/CareerLevels.h"
+#include "race/Game.h"
+#include "race/GameData.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
 
 namespace nc::app {
 
-int run(int, char**) {
+namespace {
+
+constexpr float HEADLESS_FRAME = 1.0f / 60.0f;
+// A race that has not ended after this much simulated time is reported as a timeout.
+constexpr double RACE_TIME_LIMIT = 1800.0;
+
+void applyRaceSetup(const Options& o) {
+    if (o.level && *o.level >= 0) {
+        CareerLevels::apply(*o.level);
+    } else {
+        CareerLevels::applyQuickRace(o.map ? static_cast<GameData::MAP_NAME>(*o.map) : GameData::selectedMap,
+                                     o.mode ? static_cast<GameData::GAME_MODE>(*o.mode) : GameData::NORMAL);
+    }
+    if (o.map && o.level && *o.level >= 0) GameData::selectedMap = static_cast<GameData::MAP_NAME>(*o.map);
+    if (o.mode && o.level && *o.level >= 0) GameData::selectedMode = static_cast<GameData::GAME_MODE>(*o.mode);
+    if (o.laps) GameData::numberRaces = *o.laps;
+    if (o.duration) GameData::duration = *o.duration;
+    if (o.checkpoints) GameData::numberCheckpoints = *o.checkpoints;
+    if (o.opponents) GameData::numberEnemies = *o.opponents;
+}
+
+std::string startScene(const Options& o, const SceneManager& scenes) {
+    if (o.scene) return *o.scene;
+    if (o.hasRaceSetup() || o.autopilot || o.untilResult || !scenes.hasScene("MainMenu"))
+        return "SLevel_" + std::to_string(GameData::getMapID(GameData::selectedMap));
+    return "MainMenu";
+}
+
+bool raceOver() { return Game::GameState() == Game::WIN || Game::GameState() == Game::LOSE; }
+
+bool writeReport(const Options& o, const std::string& json) {
+    if (*o.report == "-") {
+        std::cout << json << std::endl;
+        return true;
+    }
+    std::ofstream out(*o.report);
+    out << json << "\n";
+    if (!out) {
+        std::fprintf(stderr, "nitro-circuit: cannot write the report to %s\n", o.report->c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int run(int argc, char** argv) {
+    ParseResult parsed = parseCommandLine(argc, argv);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "nitro-circuit: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+
+    Random::seed(o.seed ? *o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Engine engine;
+    bool headless = o.headless || o.checkContent;
+    engine.setHeadless(headless);
+    if (o.prefs) PreferenceStore::open(*o.prefs);
+    else PreferenceStore::open(PreferenceStore::defaultPath());
+
+    Systems systems(engine, o, headless);
+    content::registerAll();
+
+    if (o.checkContent) return content::runContentCheck(std::cout) == 0 ? 0 : 1;
+
+    if (o.hasRaceSetup() || o.untilResult) applyRaceSetup(o);
+    std::string scene = startScene(o, engine.scenes());
+    if (!engine.scenes().hasScene(scene)) {
+        std::fprintf(stderr, "nitro-circuit: unknown scene \"%s\"; scenes are:", scene.c_str());
+        for (const auto& name : engine.scenes().sceneNames()) std::fprintf(stderr, " %s", name.c_str());
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
+    if (o.autopilot) systems.enableAutopilot();
+    engine.scenes().loadScene(scene);
+
+    auto wallStart = std::chrono::steady_clock::now();
+    long frames = 0;
+    bool timedOut = false;
+    while (!engine.quitRequested()) {
+        if (o.frames && frames >= *o.frames) break;
+        float dt = headless ? HEADLESS_FRAME : systems.waitForFrame();
+        engine.runFrame(dt);
+        ++frames;
+        if (o.untilResult && raceOver()) break;
+        if (o.untilResult && Time::time() > RACE_TIME_LIMIT) {
+            timedOut = true;
+            break;
+        }
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    if (o.screenshot && !systems.saveScreenshot(*o.screenshot)) return 1;
+    if (o.report) {
+        RaceReport report = RaceReport::collect(engine, frames, wall, timedOut);
+        if (!writeReport(o, report.toJson())) return 1;
+    }
+    PreferenceStore::instance().flush();
+    if (timedOut) return 3;
     return 0;
 }
 

@@ -1,0 +1,166 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace nc::app {
+
+namespace {
+
+bool parseInt(std::string_view text, long long lo, long long hi, long long& out) {
+    long long v = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || ptr != text.data() + text.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool parseFloat(std::string_view text, double lo, double hi, double& out) {
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v) || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+} // namespace
+
+const char* usageText() {
+    return "Usage: nitro-circuit [options]\n"
+           "\n"
+           "  --help                 show this list and exit\n"
+           "  --headless             run without window, sound or renderer\n"
+           "  --fullscreen           start in full screen (F11 toggles)\n"
+           "  --prefs FILE           keep the saved progress in FILE\n"
+           "  --lang zh|en           menu language\n"
+           "  --seed N               seed of the random generator (same seed, same run)\n"
+           "  --scene NAME           start in the named scene (e.g. MainMenu, SLevel_0)\n"
+           "  --frames N             stop after N frames\n"
+           "  --screenshot FILE      with --frames: save the last frame as PNG\n"
+           "  --check-content        verify every race scene and exit\n"
+           "\n"
+           "Race set-up (starts a race scene):\n"
+           "  --map 0..5             Tokyo, Hanoi, New York, Nevada, China, Paris\n"
+           "  --mode normal|timetrial|checkpoint\n"
+           "  --laps N               laps of a normal race (1..50)\n"
+           "  --duration S           seconds of a time trial or checkpoint race\n"
+           "  --checkpoints N        checkpoints a quick checkpoint race needs\n"
+           "  --opponents 0..5       number of computer opponents\n"
+           "  --level -1..35         career level (-1: quick race)\n"
+           "  --car 0..9             the player's car\n"
+           "  --autopilot            the computer drives the player's car\n"
+           "  --until-result         run until the won or lost screen\n"
+           "  --report FILE|-        write the race result as JSON (- for standard output)\n";
+}
+
+ParseResult parseCommandLine(int argc, const char* const* argv) {
+    ParseResult r;
+    Options& o = r.options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) -> bool {
+            if (i + 1 >= argc) {
+                r.error = "option " + std::string(arg) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        auto intOption = [&](long long lo, long long hi, auto& target) -> bool {
+            std::string_view v;
+            if (!value(v)) return false;
+            long long n;
+            if (!parseInt(v, lo, hi, n)) {
+                r.error = "bad value for " + std::string(arg) + ": \"" + std::string(v) + "\" (expected a whole number " +
+                          std::to_string(lo) + ".." + std::to_string(hi) + ")";
+                return false;
+            }
+            target = static_cast<std::remove_reference_t<decltype(*target)>>(n);
+            return true;
+        };
+        auto textOption = [&](std::optional<std::string>& target) -> bool {
+            std::string_view v;
+            if (!value(v)) return false;
+            if (v.empty()) {
+                r.error = "option " + std::string(arg) + " needs a non-empty value";
+                return false;
+            }
+            target = std::string(v);
+            return true;
+        };
+
+        bool good = true;
+        if (arg == "--help" || arg == "-h") o.help = true;
+        else if (arg == "--headless") o.headless = true;
+        else if (arg == "--fullscreen") o.fullscreen = true;
+        else if (arg == "--autopilot") o.autopilot = true;
+        else if (arg == "--until-result") o.untilResult = true;
+        else if (arg == "--check-content") o.checkContent = true;
+        else if (arg == "--prefs") good = textOption(o.prefs);
+        else if (arg == "--scene") good = textOption(o.scene);
+        else if (arg == "--report") good = textOption(o.report);
+        else if (arg == "--screenshot") good = textOption(o.screenshot);
+        else if (arg == "--lang") {
+            good = textOption(o.lang);
+            if (good && *o.lang != "zh" && *o.lang != "en") {
+                r.error = "bad value for --lang: \"" + *o.lang + "\" (expected zh or en)";
+                good = false;
+            }
+        } else if (arg == "--seed") {
+            std::string_view v;
+            good = value(v);
+            unsigned long long n = 0;
+            if (good) {
+                auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+                if (ec != std::errc() || ptr != v.data() + v.size()) {
+                    r.error = "bad value for --seed: \"" + std::string(v) + "\" (expected a whole number)";
+                    good = false;
+                } else {
+                    o.seed = n;
+                }
+            }
+        } else if (arg == "--frames") good = intOption(1, 100000000, o.frames);
+        else if (arg == "--map") good = intOption(0, 5, o.map);
+        else if (arg == "--laps") good = intOption(1, 50, o.laps);
+        else if (arg == "--checkpoints") good = intOption(0, 100, o.checkpoints);
+        else if (arg == "--opponents") good = intOption(0, 5, o.opponents);
+        else if (arg == "--level") good = intOption(-1, 35, o.level);
+        else if (arg == "--car") good = intOption(0, 9, o.car);
+        else if (arg == "--duration") {
+            std::string_view v;
+            good = value(v);
+            double d;
+            if (good && !parseFloat(v, 1, 36000, d)) {
+                r.error = "bad value for --duration: \"" + std::string(v) + "\" (expected seconds, 1..36000)";
+                good = false;
+            } else if (good) {
+                o.duration = static_cast<float>(d);
+            }
+        } else if (arg == "--mode") {
+            std::string_view v;
+            good = value(v);
+            if (good) {
+                if (v == "normal") o.mode = 0;
+                else if (v == "timetrial") o.mode = 1;
+                else if (v == "checkpoint") o.mode = 2;
+                else {
+                    r.error = "bad value for --mode: \"" + std::string(v) + "\" (expected normal, timetrial or checkpoint)";
+                    good = false;
+                }
+            }
+        } else {
+            r.error = "unknown option \"" + std::string(arg) + "\" (see --help)";
+            good = false;
+        }
+        if (!good) return r;
+    }
+    if (o.screenshot && !o.frames) {
+        r.error = "--screenshot needs --frames N";
+        return r;
+    }
+    return r;
+}
+
+} // namespace nc::app

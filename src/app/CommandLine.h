@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace nc::app {
+
+// Everything the command line can set. Unset race options keep the values
+// the scene or the career level gives them.
+struct Options {
+    bool help = false;
+    bool headless = false;
+    bool fullscreen = false;
+    bool autopilot = false;
+    bool untilResult = false;
+    bool checkContent = false;
+    std::optional<std::string> prefs;
+    std::optional<std::string> lang;
+    std::optional<uint64_t> seed;
+    std::optional<std::string> scene;
+    std::optional<int> frames;
+    std::optional<std::string> report;
+    std::optional<std::string> screenshot;
+    // Race set-up.
+    std::optional<int> map;
+    std::optional<int> mode;
+    std::optional<int> laps;
+    std::optional<float> duration;
+    std::optional<int> checkpoints;
+    std::optional<int> opponents;
+    std::optional<int> level;
+    std::optional<int> car;
+
+    bool hasRaceSetup() const {
+        return map || mode || laps || duration || checkpoints || opponents || level || car;
+    }
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; // empty when the line was good
+    bool ok() const { return error.empty(); }
+};
+
+ParseResult parseCommandLine(int argc, const char* const* argv);
+const char* usageText();
+
+} // namespace nc::app

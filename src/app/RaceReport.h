@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace nc {
+class Engine;
+}
+
+namespace nc::app {
+
+// The outcome of a race run, printed as one JSON object.
+struct RaceReport {
+    struct Standing {
+        int id;
+        std::string name;
+        float remainingDistance;
+        int numberRaces;
+    };
+    std::string result = "TIMEOUT"; // WIN, LOSE or TIMEOUT
+    int map = 0;
+    std::string mode = "NORMAL";
+    int level = -1;
+    int position = 0;
+    int cars = 0;
+    int laps = 0;
+    int numberRaces = 0;
+    int checkpoints = 0;
+    float raceTime = 0;
+    int reward = 0;
+    int dollar = 0;
+    int cash = 0;
+    int stars = 0;
+    long frames = 0;
+    double simSeconds = 0;
+    double wallSeconds = 0;
+    std::vector<Standing> standings;
+
+    static RaceReport collect(Engine& engine, long frames, double wallSeconds, bool timedOut);
+    std::string toJson() const;
+};
+
+} // namespace nc::app

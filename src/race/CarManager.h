@@ -1,0 +1,72 @@
+#pragma once
+
+#include "race/CarInfo.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nc {
+
+class EnemyCarController;
+class Game;
+class GameObject;
+class NavMeshAgent;
+class PathChangingController;
+class PlayerCarController;
+
+// The roster of a race: spawns the player's car and the opponents, starts
+// them after the countdown and puts the player back on the road.
+class BaseCarManager {
+public:
+    Game* game = nullptr;
+    std::vector<GameObject*> carList;
+    std::vector<std::unique_ptr<CarInfo>> carInfo;
+    std::vector<std::unique_ptr<CarDistance>> carDistance;
+    PlayerCarController* playerCarController = nullptr;
+    std::vector<EnemyCarController*> enemyCarController;
+    bool isBrake = false;
+    static GameObject* playerscar;
+
+    explicit BaseCarManager(Game* game) : game(game) {}
+    virtual ~BaseCarManager() = default;
+
+    static std::string getCarPrefab(int car);
+    // Opponent speed and acceleration for a level, opponent id and the
+    // player's selected car (quick race).
+    static void enemyDifficulty(int level, int id, int selectedCar, float& speed, float& acceleration);
+
+    void initCar();
+    void initEnemyDifficulty(NavMeshAgent* agent, int id);
+    void initCarInfo();
+    void startCar();
+    void setTarget();
+    Transform* getCameraPathTarget() const;
+    void respawnPlayerCar();
+};
+
+// Adds the per-frame race logic: progress, end rules, positions, standings.
+class CarManager : public BaseCarManager {
+public:
+    int i = 0, j = 0, k = 0;
+    CarDistance tempDistance{0};
+
+    explicit CarManager(Game* game);
+
+    void update();
+    int getOrder(int id);
+    void changePath(bool isSameDirection, PathChangingController* trigger);
+    void checkGameOverCondition();
+    int calculateReward(int star) const;
+    // Reward table lookups, shared with the level panels.
+    static int calculateReward(int map, int mode, int star);
+    static int requiredCheckpoints(int level);
+
+    bool isDecided() const { return decided_; }
+
+private:
+    void decideCareer(int position, bool enoughCheckpoints);
+    bool decided_ = false;
+};
+
+} // namespace nc

@@ -1,0 +1,262 @@
+#include "engine/core/Core.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace nc;
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+// Records the moments it receives, in order.
+class Recorder : public Component {
+public:
+    std::vector<std::string>* log;
+    std::string tag;
+    Recorder(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {}
+    void awake() override { log->push_back(tag + ".awake"); }
+    void onEnable() override { log->push_back(tag + ".onEnable"); }
+    void start() override { log->push_back(tag + ".start"); }
+    void fixedUpdate() override { log->push_back(tag + ".fixedUpdate"); }
+    void update() override { log->push_back(tag + ".update"); }
+    void lateUpdate() override { log->push_back(tag + ".lateUpdate"); }
+    void onGUI() override { log->push_back(tag + ".onGUI"); }
+    void onDisable() override { log->push_back(tag + ".onDisable"); }
+    void onDestroy() override { log->push_back(tag + ".onDestroy"); }
+};
+
+class Stepper : public Component {
+public:
+    int fired = 0;
+    Stepper() { bindStep("ring", [this] { ++fired; }); }
+};
+
+struct CoreTest : ::testing::Test {
+    std::vector<std::string> log; // outlives the engine, whose teardown still reports moments
+    Engine engine;
+    void runFor(float seconds) {
+        int frames = static_cast<int>(seconds / FRAME + 0.5f);
+        for (int i = 0; i < frames; ++i) engine.runFrame(FRAME);
+    }
+};
+
+} // namespace
+
+TEST_F(CoreTest, MomentsRunInFrameOrder) {
+    GameObject* o = GameObject::create("A");
+    o->addComponent<Recorder>(&log, "a");
+    EXPECT_EQ(log, (std::vector<std::string>{"a.awake", "a.onEnable"}));
+    log.clear();
+    engine.runFrame(0.021f); // one fixed step of 0.02 s
+    EXPECT_EQ(log, (std::vector<std::string>{"a.start", "a.fixedUpdate", "a.update", "a.lateUpdate", "a.onGUI"}));
+    log.clear();
+    engine.runFrame(0.001f); // the accumulator holds 0.002 s: no fixed step
+    EXPECT_EQ(log, (std::vector<std::string>{"a.update", "a.lateUpdate", "a.onGUI"}));
+}
+
+TEST_F(CoreTest, DeactivationAndDestructionAtFrameEnd) {
+    GameObject* parent = GameObject::create("P");
+    GameObject* child = GameObject::create("C", parent);
+    child->addComponent<Recorder>(&log, "c");
+    engine.runFrame(FRAME);
+    log.clear();
+
+    parent->setActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_EQ(log, (std::vector<std::string>{"c.onDisable"}));
+    EXPECT_EQ(GameObject::find("C"), nullptr) << "inactive objects are not found";
+    engine.runFrame(FRAME);
+    EXPECT_EQ(log.size(), 1u) << "no moments while inactive";
+
+    parent->setActive(true);
+    log.clear();
+    GameObject::destroy(parent);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.onDisable"}));
+    engine.runFrame(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.onDisable", "c.onDestroy"}));
+    EXPECT_TRUE(engine.scenes().activeScene()->objects().empty());
+}
+
+TEST_F(CoreTest, ComponentAddedInactiveWakesWhenActivated) {
+    GameObject* o = GameObject::create("O");
+    o->setActive(false);
+    o->addComponent<Recorder>(&log, "r");
+    EXPECT_TRUE(log.empty());
+    o->setActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.awake", "r.onEnable"}));
+}
+
+TEST_F(CoreTest, DelayedStepsFollowGameTime) {
+    Stepper* s = GameObject::create("S")->addComponent<Stepper>();
+    s->invoke("ring", 1.0f);
+    EXPECT_TRUE(s->isInvoking("ring"));
+    runFor(0.9f);
+    EXPECT_EQ(s->fired, 0);
+    runFor(0.2f);
+    EXPECT_EQ(s->fired, 1);
+
+    // At time scale 0.2 one game second takes five real seconds.
+    Time::setTimeScale(0.2f);
+    s->invoke("ring", 1.0f);
+    runFor(4.8f);
+    EXPECT_EQ(s->fired, 1);
+    runFor(0.4f);
+    EXPECT_EQ(s->fired, 2);
+
+    // Frozen time never fires it; cancelling drops it.
+    Time::setTimeScale(0);
+    s->invoke("ring", 0.1f);
+    runFor(5.0f);
+    EXPECT_EQ(s->fired, 2);
+    s->cancelInvoke("ring");
+    Time::setTimeScale(1);
+    runFor(1.0f);
+    EXPECT_EQ(s->fired, 2);
+    EXPECT_FALSE(s->isInvoking("ring"));
+}
+
+TEST_F(CoreTest, UnknownStepIsLoggedNotRun) {
+    LogCapture capture;
+    Stepper* s = GameObject::create("S")->addComponent<Stepper>();
+    s->invoke("nope", 0.1f);
+    EXPECT_TRUE(capture.contains("no step named \"nope\""));
+    EXPECT_FALSE(s->isInvoking("nope"));
+}
+
+namespace {
+Routine countdown(std::vector<double>* marks, std::shared_ptr<AsyncOperation>* op) {
+    marks->push_back(Time::time());
+    co_await WaitForSeconds{0.5f};
+    marks->push_back(Time::time());
+    *op = Engine::instance().scenes().loadSceneAsync("Next");
+    co_await WaitForSceneLoad{*op};
+    marks->push_back(Time::time());
+}
+
+class Loader : public Component {};
+} // namespace
+
+TEST_F(CoreTest, RoutinesWaitForGameTimeAndSceneLoads) {
+    engine.scenes().registerScene("Next", [](Scene& s) { s.createObject("InNext"); });
+    std::vector<double> marks;
+    std::shared_ptr<AsyncOperation> op;
+    GameObject* holder = GameObject::create("Holder");
+    GameObject::dontDestroyOnLoad(holder);
+    holder->addComponent<Loader>()->startRoutine(countdown(&marks, &op));
+    ASSERT_EQ(marks.size(), 1u) << "runs up to its first wait at once";
+    runFor(0.45f);
+    EXPECT_EQ(marks.size(), 1u);
+    for (int i = 0; i < 10 && marks.size() < 2; ++i) engine.runFrame(FRAME);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_GE(marks[1] - marks[0], 0.5);
+    ASSERT_TRUE(op);
+    EXPECT_FALSE(op->isDone());
+    float lastProgress = op->progress();
+    for (int i = 0; i < 5 && !op->isDone(); ++i) {
+        engine.runFrame(FRAME);
+        EXPECT_GE(op->progress(), lastProgress);
+        lastProgress = op->progress();
+    }
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    engine.runFrame(FRAME);
+    EXPECT_EQ(marks.size(), 3u);
+    EXPECT_NE(GameObject::find("InNext"), nullptr);
+    EXPECT_NE(GameObject::find("Holder"), nullptr) << "persistent objects survive the change";
+}
+
+TEST_F(CoreTest, SceneLoadDuringFrameWaitsForFrameEnd) {
+    struct Switcher : Component {
+        bool done = false;
+        void update() override {
+            if (!done) Engine::instance().scenes().loadScene("B");
+            done = true;
+        }
+    };
+    engine.scenes().registerScene("A", [](Scene& s) { s.createObject("a")->addComponent<Switcher>(); });
+    engine.scenes().registerScene("B", [](Scene& s) { s.createObject("b"); });
+    LogCapture capture;
+    EXPECT_FALSE(engine.scenes().loadScene("Missing"));
+    EXPECT_TRUE(capture.contains("Unknown scene \"Missing\""));
+    ASSERT_TRUE(engine.scenes().loadScene("A"));
+    EXPECT_EQ(engine.scenes().activeScene()->name(), "A");
+    engine.runFrame(FRAME);
+    EXPECT_EQ(engine.scenes().activeScene()->name(), "B");
+    EXPECT_EQ(GameObject::find("a"), nullptr);
+}
+
+TEST_F(CoreTest, PrefabsInstantiateAtTheirPlacement) {
+    engine.resources().registerPrefab("Prefabs/Box", [] {
+        GameObject* root = GameObject::create("Box");
+        GameObject::create("Lid", root)->transform().setLocalPosition(Vec3(0, 1, 0));
+        return root;
+    });
+    GameObject* box = engine.resources().instantiate("Prefabs/Box", Vec3(5, 0, 5), math::fromEuler(Vec3(0, 90, 0)));
+    ASSERT_NE(box, nullptr);
+    Transform* lid = box->transform().find("Lid");
+    ASSERT_NE(lid, nullptr);
+    EXPECT_NEAR(lid->position().y, 1.0f, 1e-5f);
+    LogCapture capture;
+    EXPECT_EQ(engine.resources().instantiate("Prefabs/None"), nullptr);
+    EXPECT_TRUE(capture.contains("No resource at \"Prefabs/None\""));
+}
+
+TEST(TransformTest, LocalWorldAndDirections) {
+    Engine engine;
+    GameObject* parent = GameObject::create("P");
+    parent->transform().setPosition(Vec3(10, 0, 0));
+    parent->transform().setEulerAngles(Vec3(0, 90, 0));
+    EXPECT_NEAR(parent->transform().forward().x, 1.0f, 1e-5f) << "positive yaw turns forward toward +x";
+    GameObject* child = GameObject::create("C", parent);
+    child->transform().setLocalPosition(Vec3(0, 0, 2));
+    Vec3 w = child->transform().position();
+    EXPECT_NEAR(w.x, 12.0f, 1e-4f);
+    EXPECT_NEAR(w.z, 0.0f, 1e-4f);
+    Vec3 back = parent->transform().inverseTransformPoint(w);
+    EXPECT_NEAR(back.z, 2.0f, 1e-4f);
+
+    // Re-parenting keeps the world placement.
+    child->transform().setParent(nullptr);
+    EXPECT_NEAR(child->transform().position().x, 12.0f, 1e-4f);
+    EXPECT_NEAR(child->transform().eulerAngles().y, 90.0f, 1e-3f);
+
+    Transform& t = child->transform();
+    t.setPosition(Vec3(0, 0, 0));
+    t.lookAt(Vec3(-3, 0, -3));
+    EXPECT_NEAR(t.eulerAngles().y, 225.0f, 1e-3f);
+    EXPECT_NEAR(glm::dot(t.up(), Vec3(0, 1, 0)), 1.0f, 1e-5f);
+}
+
+TEST(MathTest, EulerRoundTripAndAngles) {
+    for (Vec3 e : {Vec3(10, 20, 30), Vec3(350, 180, 5), Vec3(0, 270, 0), Vec3(45, 0, 0)}) {
+        Vec3 back = math::toEuler(math::fromEuler(e));
+        Quat a = math::fromEuler(e), b = math::fromEuler(back);
+        EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f) << e.x << "," << e.y << "," << e.z;
+    }
+    EXPECT_FLOAT_EQ(math::deltaAngle(350, 10), 20);
+    EXPECT_FLOAT_EQ(math::deltaAngle(10, 350), -20);
+    EXPECT_FLOAT_EQ(math::lerpAngle(350, 10, 0.5f), 360);
+    EXPECT_FLOAT_EQ(math::lerpAngle(0, 90, 2.0f), 90) << "t is clamped";
+}
+
+TEST(RandomTest, SeededAndInRange) {
+    Random::seed(42);
+    std::vector<int> first;
+    for (int i = 0; i < 50; ++i) first.push_back(Random::range(1, 20));
+    Random::seed(42);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(Random::range(1, 20), first[i]);
+    for (int v : first) {
+        EXPECT_GE(v, 1);
+        EXPECT_LT(v, 20);
+    }
+    EXPECT_EQ(Random::range(5, 5), 5) << "an empty range gives its lower bound";
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_LE(glm::length(Random::insideUnitSphere()), 1.0f);
+        float f = Random::range(2.0f, 3.0f);
+        EXPECT_GE(f, 2.0f);
+        EXPECT_LE(f, 3.0f);
+    }
+}
