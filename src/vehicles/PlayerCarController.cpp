@@ -53,11 +53,10 @@ float PlayerCarController::applyDeadZone(float value) {
 
 float PlayerCarController::readSteering() const {
     if (steeringOverride) return *steeringOverride;
-    Input* input = Input::current();
-    if (!input) return 0.0f;
-    // A tilt sensor steers when there is one; the keyboard axis otherwise.
-    if (input->hasAccelerometer()) return input->acceleration().x;
-    return input->getAxis("Horizontal");
+    // The keyboard or stick axis and the device tilt both steer; the stronger wins.
+    float keys = Input::getAxis("Horizontal");
+    float tilt = Input::hasAccelerometer() ? Input::acceleration().x : 0.0f;
+    return std::fabs(tilt) > std::fabs(keys) ? tilt : keys;
 }
 
 void PlayerCarController::update() {
@@ -137,9 +136,7 @@ void PlayerCarController::reachCheckPoint(Collider& checkPoint) {
 }
 
 void PlayerCarController::collisionOther(const Collision& /*collision*/) {
-    if (ProfileManager::setttings && ProfileManager::setttings->IsVibrate()) {
-        if (Input* input = Input::current()) input->vibrate();
-    }
+    if (ProfileManager::setttings && ProfileManager::setttings->IsVibrate()) Input::vibrate();
     isCrash = true;
 }
 
@@ -151,11 +148,9 @@ void PlayerCarController::changeCarDirection() {
     Transform& t = carData->transform();
     Quat r = t.rotation();
     Quat look = math::lookRotation(d, Vec3(0, 1, 0));
-    Quat turned = nlerp(r, look, carData->handling);
-    if (RigidBody* body = carData->body())
-        body->setRotation(turned);
-    else
-        t.setRotation(turned);
+    // Moving the transform turns the body too: the physics world takes the
+    // new pose at the start of its next step and keeps the velocity.
+    t.setRotation(nlerp(r, look, carData->handling));
 }
 
 } // namespace nc
