@@ -1,0 +1,271 @@
+#include "content/cars/CarPrefabs.h"
+
+#include "content/cars/CarModels.h"
+#include "content/cars/CarTuning.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
+#include "race/GameData.h"
+#include "vehicles/CarData.h"
+#include "vehicles/LightBlastController.h"
+
+#include <array>
+
+namespace nc::content {
+
+namespace {
+
+constexpr int CAR_MODELS = 11;
+constexpr int FALLBACK_CAR = GameData::BENTLEY_V8;
+
+int validCar(int car) {
+    return car >= 0 && car < CAR_MODELS ? car : FALLBACK_CAR;
+}
+
+// The colour a model wears before the race paints it: its default profile
+// colour (black for the first car, the car's own palette entry otherwise).
+Color defaultPaint(int car) {
+    return GameData::GetCarColor(car == 0 ? 9 : car);
+}
+
+std::shared_ptr<Material> sharedMaterial(const char* name, Color color, float gloss, bool unlit = false,
+                                         bool transparent = false) {
+    auto m = std::make_shared<Material>(name, color);
+    m->glossiness = gloss;
+    m->unlit = unlit;
+    m->transparent = transparent;
+    return m;
+}
+
+struct SharedLooks {
+    std::shared_ptr<Material> glass = sharedMaterial("CarGlass", {0.06f, 0.08f, 0.11f, 1}, 0.95f);
+    std::shared_ptr<Material> lamps = sharedMaterial("CarLamps", {1, 1, 1, 1}, 0.5f, true);
+    std::shared_ptr<Material> wheels = sharedMaterial("CarWheels", {1, 1, 1, 1}, 0.25f);
+    std::shared_ptr<Material> flame = sharedMaterial("NitroFlame", {1, 1, 1, 0.85f}, 0, true, true);
+    std::array<CarMeshes, CAR_MODELS> bodies;
+    std::array<std::shared_ptr<Mesh>, CAR_MODELS> leftWheels;
+    std::array<std::shared_ptr<Mesh>, CAR_MODELS> rightWheels;
+    std::shared_ptr<Mesh> flameOuter = buildFlameMesh(0.9f, 0.11f, Vec4(1.0f, 0.55f, 0.12f, 1));
+    std::shared_ptr<Mesh> flameInner = buildFlameMesh(0.55f, 0.07f, Vec4(0.45f, 0.75f, 1.0f, 1));
+
+    SharedLooks() {
+        for (int car = 0; car < CAR_MODELS; ++car) {
+            const CarShape& shape = carShape(car);
+            bodies[car] = buildCarMeshes(shape);
+            leftWheels[car] = buildWheelMesh(shape, -1);
+            rightWheels[car] = buildWheelMesh(shape, 1);
+        }
+    }
+};
+
+// Meshes are built once and shared by every instance of a model.
+SharedLooks& looks() {
+    static SharedLooks shared;
+    return shared;
+}
+
+GameObject* child(GameObject* parent, const std::string& name, const Vec3& localPosition,
+                  const Vec3& localEuler = Vec3(0.0f)) {
+    GameObject* o = GameObject::create(name, parent);
+    o->transform().setLocalPosition(localPosition);
+    o->transform().setLocalEulerAngles(localEuler);
+    return o;
+}
+
+void addRenderer(GameObject* o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
+    auto* r = o->addComponent<MeshRenderer>(std::move(mesh), std::move(material));
+    r->castShadows = true;
+}
+
+ParticleSystem* addBurst(GameObject* o, int count, float speed, float lifetime, float size0, float size1,
+                         Color c0, Color c1, float spread) {
+    auto* p = o->addComponent<ParticleSystem>();
+    p->looping = false;
+    p->playOnAwake = false;
+    p->duration = lifetime;
+    p->emissionRate = 0;
+    p->burstCount = count;
+    p->maxParticles = count;
+    p->startSpeed = speed;
+    p->speedVariation = 0.5f;
+    p->startLifetime = lifetime;
+    p->startSize = size0;
+    p->endSize = size1;
+    p->startColor = c0;
+    p->endColor = c1;
+    p->spreadAngle = spread;
+    p->worldSpace = false;
+    return p;
+}
+
+void addLightBlast(GameObject* root, CarData* data, float height) {
+    GameObject* blast = child(root, "LightBlast", Vec3(0, height, 0));
+    auto* controller = blast->addComponent<LightBlastController>();
+    const Color gold{1.0f, 0.86f, 0.45f, 1.0f};
+    const Color clear{1.0f, 0.9f, 0.6f, 0.0f};
+    controller->holyBlast = addBurst(child(blast, "HolyBlast", Vec3(0.0f), Vec3(-90, 0, 0)), 24, 4, 0.9f,
+                                     0.6f, 1.6f, gold, clear, 60);
+    controller->glow = addBurst(child(blast, "Glow", Vec3(0.0f)), 1, 0, 0.6f, 2.5f, 5.0f,
+                                Color{1.0f, 0.95f, 0.8f, 0.8f}, Color{1.0f, 0.9f, 0.6f, 0.0f}, 0);
+    controller->ray = addBurst(child(blast, "Ray", Vec3(0.0f), Vec3(-90, 0, 0)), 10, 9, 0.5f, 0.25f, 0.1f,
+                               Color{1, 1, 1, 1}, Color{1, 1, 1, 0}, 180);
+    controller->sparkles = addBurst(child(blast, "Sparkles", Vec3(0.0f)), 36, 6, 0.8f, 0.15f, 0.05f,
+                                    Color{1.0f, 0.95f, 0.6f, 1}, Color{1.0f, 0.7f, 0.2f, 0}, 180);
+    controller->sparkles->gravity = 0.5f;
+    controller->ring = addBurst(child(blast, "Ring", Vec3(0, -0.3f, 0), Vec3(-90, 0, 0)), 28, 7, 0.5f, 0.35f,
+                                0.2f, Color{0.5f, 0.9f, 1.0f, 1}, Color{0.2f, 0.6f, 1.0f, 0}, 88);
+    data->lightBlast = controller;
+}
+
+GameObject* addSpark(GameObject* root, const char* name, float side, float halfWidth) {
+    // Sparks fly backward and outward from the scraping side.
+    GameObject* o = child(root, name, Vec3(side * halfWidth, 0.35f, 0.3f), Vec3(0, 180 - side * 35, 0));
+    auto* p = o->addComponent<ParticleSystem>();
+    p->emissionRate = 90;
+    p->startLifetime = 0.35f;
+    p->startSpeed = 7;
+    p->speedVariation = 0.6f;
+    p->startSize = 0.12f;
+    p->endSize = 0.03f;
+    p->startColor = Color{1.0f, 0.9f, 0.5f, 1};
+    p->endColor = Color{1.0f, 0.45f, 0.1f, 0};
+    p->gravity = 1.0f;
+    p->spreadAngle = 30;
+    p->maxParticles = 60;
+    o->setActive(false);
+    return o;
+}
+
+GameObject* addNitro(GameObject* root, const CarShape& shape) {
+    const BodyStation& tail = shape.stations.front();
+    GameObject* nitro = child(root, "Nitro", Vec3(0.0f));
+    for (float side : {-1.0f, 1.0f}) {
+        // Turned round so that the flame's forward points out of the exhaust.
+        GameObject* flame =
+            child(nitro, side < 0 ? "FlameLeft" : "FlameRight",
+                  Vec3(side * (tail.halfWidth - 0.28f), tail.floor + 0.08f, tail.z - 0.08f), Vec3(0, 180, 0));
+        addRenderer(flame, looks().flameOuter, looks().flame);
+        GameObject* core = child(flame, "Core", Vec3(0.0f));
+        addRenderer(core, looks().flameInner, looks().flame);
+        auto* p = flame->addComponent<ParticleSystem>();
+        p->emissionRate = 60;
+        p->startLifetime = 0.18f;
+        p->startSpeed = 9;
+        p->startSize = 0.28f;
+        p->endSize = 0.08f;
+        p->startColor = Color{0.5f, 0.75f, 1.0f, 0.9f};
+        p->endColor = Color{1.0f, 0.45f, 0.1f, 0.0f};
+        p->spreadAngle = 6;
+        p->maxParticles = 30;
+    }
+    nitro->setActive(false);
+    return nitro;
+}
+
+struct WheelSlot {
+    const char* collider;
+    const char* model;
+    float side;
+    bool front;
+};
+
+constexpr WheelSlot WHEELS[4] = {{"WheelFL", "ModelFL", -1, true},
+                                 {"WheelFR", "ModelFR", 1, true},
+                                 {"WheelRL", "ModelRL", -1, false},
+                                 {"WheelRR", "ModelRR", 1, false}};
+
+} // namespace
+
+std::string carPrefabPath(int car) {
+    return "Prefabs/Cars/" + carShape(validCar(car)).name;
+}
+
+std::shared_ptr<Material> carPaintMaterial(int car) {
+    static std::array<std::shared_ptr<Material>, CAR_MODELS> paints = [] {
+        std::array<std::shared_ptr<Material>, CAR_MODELS> out;
+        for (int c = 0; c < CAR_MODELS; ++c)
+            out[c] = sharedMaterial(("Paint_" + carShape(c).name).c_str(), defaultPaint(c), 0.8f);
+        return out;
+    }();
+    return paints[validCar(car)];
+}
+
+GameObject* createCar(int car) {
+    car = validCar(car);
+    const CarShape& shape = carShape(car);
+    const CarMeshes& meshes = looks().bodies[car];
+    const CarTuning& tune = carTuning();
+
+    GameObject* root = GameObject::create(shape.name);
+    Vec3 lo, hi;
+    bodyBounds(shape, lo, hi);
+
+    addRenderer(child(root, "Body", Vec3(0.0f)), meshes.body, carPaintMaterial(car));
+    addRenderer(child(root, "Glass", Vec3(0.0f)), meshes.glass, looks().glass);
+    addRenderer(child(root, "Lamps", Vec3(0.0f)), meshes.lamps, looks().lamps);
+
+    auto* body = root->addComponent<RigidBody>();
+    body->setMass(shape.mass);
+    body->setDrag(tune.drag);
+    body->setAngularDrag(tune.angularDrag);
+    auto* box = root->addComponent<BoxCollider>();
+    float bottom = lo.y + tune.colliderLift;
+    box->setSize(Vec3(hi.x - lo.x, hi.y - bottom, hi.z - lo.z));
+    box->setCenter(Vec3(0, (hi.y + bottom) * 0.5f, (hi.z + lo.z) * 0.5f));
+    box->setFriction(tune.bodyFriction);
+
+    auto* data = root->addComponent<CarData>();
+    data->centerOfMass = shape.centerOfMass;
+    data->handling = CarData::baseStats(car < 10 ? car : 0).handlingBase;
+
+    WheelCollider* colliders[4];
+    Transform* models[4];
+    for (int i = 0; i < 4; ++i) {
+        const WheelSlot& slot = WHEELS[i];
+        float z = slot.front ? shape.frontAxle : shape.rearAxle;
+        Vec3 hub(slot.side * shape.trackHalf, shape.wheelRadius, z);
+        GameObject* holder =
+            child(root, slot.collider, hub + Vec3(0, tune.hubToMount(shape.wheelRadius, shape.mass), 0));
+        auto* wheel = holder->addComponent<WheelCollider>();
+        tune.apply(*wheel, slot.front);
+        colliders[i] = wheel;
+        GameObject* model = child(root, slot.model, hub);
+        addRenderer(model, slot.side > 0 ? looks().rightWheels[car] : looks().leftWheels[car],
+                    looks().wheels);
+        models[i] = &model->transform();
+    }
+    data->wheelFL = colliders[0];
+    data->wheelFR = colliders[1];
+    data->wheelRL = colliders[2];
+    data->wheelRR = colliders[3];
+    data->wheelFLtrans = models[0];
+    data->wheelFRtrans = models[1];
+    data->wheelRLtrans = models[2];
+    data->wheelRRtrans = models[3];
+
+    data->nitro = addNitro(root, shape);
+    data->sparkLeft = addSpark(root, "SparkLeft", -1, hi.x);
+    data->sparkRight = addSpark(root, "SparkRight", 1, hi.x);
+
+    GameObject* label = child(root, "CarInfo", Vec3(0, hi.y + 1.0f, 0));
+    auto* text = label->addComponent<TextMesh>();
+    text->characterSize = 0.9f;
+    text->color = Color{1.0f, 0.95f, 0.3f, 1.0f};
+    data->carInfo = text;
+
+    addLightBlast(root, data, hi.y * 0.6f);
+    return root;
+}
+
+void registerCarPrefabs(Resources& resources) {
+    for (int car = 0; car < CAR_MODELS; ++car)
+        resources.registerPrefab(carPrefabPath(car), [car] { return createCar(car); });
+}
+
+} // namespace nc::content

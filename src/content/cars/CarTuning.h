@@ -1,0 +1,58 @@
+#pragma once
+
+#include "content/cars/CarModels.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace nc::content {
+
+// Chassis and tyre settings shared by the eleven cars. The stat table's
+// torques (530 to 1450 per rear wheel, 1.5 times that under nitro) are wheel
+// torques of arcade cars that reach 60 m/s in a few seconds; the wheel
+// colliders therefore roll on a small drive radius, which acts as the final
+// drive ratio, while the wheel models keep their real size.
+struct CarTuning {
+    float driveRadius = 0.07f;        // wheel collider radius (m)
+    float suspensionDistance = 0.20f; // m
+    float spring = 60000.0f;          // N/m
+    float damper = 6500.0f;           // N s/m
+    float targetPosition = 0.5f;
+    float wheelMass = 20.0f;
+    float forwardGrip = 2.6f;            // tyre friction coefficient along the wheel
+    float sidewaysGrip = 3.2f;           // and across it
+    float forceAppPointDistance = 0.30f; // tyre forces act near the centre of mass: no rolling over
+    float rollingResistance = 0.01f;
+    float drag = 0.0f;
+    float angularDrag = 0.6f;
+    float colliderLift = 0.08f; // the body collider starts this far above the body's underside
+    float bodyFriction = 0.15f; // scraping a barrier slides rather than grabs
+
+    // Spring compression under a quarter of the car's weight beyond the target position.
+    float sag(float mass) const { return mass * 9.81f * 0.25f / spring; }
+    // Height of the wheel collider's mount above the wheel model's hub, so
+    // that the resting car stands on its wheel models.
+    float hubToMount(float visualRadius, float mass) const {
+        float extension = suspensionDistance * (1 - targetPosition) + sag(mass);
+        if (extension > suspensionDistance) extension = suspensionDistance;
+        return driveRadius + extension - visualRadius;
+    }
+
+    void apply(WheelCollider& wheel, bool front) const {
+        wheel.radius = driveRadius;
+        wheel.suspensionDistance = suspensionDistance;
+        wheel.spring = spring;
+        wheel.damper = damper;
+        wheel.targetPosition = targetPosition;
+        wheel.mass = wheelMass;
+        wheel.forceAppPointDistance = forceAppPointDistance;
+        wheel.rollingResistance = rollingResistance;
+        wheel.forwardFriction = WheelFriction{forwardGrip, 1.0f};
+        wheel.sidewaysFriction = WheelFriction{front ? sidewaysGrip * 1.05f : sidewaysGrip, 1.0f};
+    }
+};
+
+inline const CarTuning& carTuning() {
+    static const CarTuning tuning;
+    return tuning;
+}
+
+} // namespace nc::content
