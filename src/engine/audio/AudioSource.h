@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace nc {
@@ -12,15 +13,20 @@ namespace nc {
 // without a sound device.
 class AudioSource : public Component {
 public:
+    AudioSource();
+
     std::shared_ptr<AudioClip> clip;
     float volume = 1.0f; // 0..1
-    float pitch = 1.0f;
+    float pitch = 1.0f;  // playback speed; 0 or less holds the sound still
     bool loop = false;
     bool playOnAwake = false;
 
+    // Starts the clip from its beginning (also when it is already playing).
     void play();
     void stop();
     void pause();
+    // Continues a paused sound where it was; starts it if it never played.
+    void unPause();
     bool isPlaying() const { return playing_; }
     // Seconds into the clip.
     float time() const { return position_; }
@@ -31,9 +37,16 @@ public:
     // Called by the audio system once per frame with the real frame time.
     void advance(float realSeconds);
 
+    // For the mixer: which source a voice belongs to, and which play() of it,
+    // so that a restart is heard as a restart.
+    std::uint64_t id() const { return id_; }
+    std::uint32_t playSerial() const { return playSerial_; }
+
 private:
     bool playing_ = false;
     float position_ = 0;
+    std::uint64_t id_;
+    std::uint32_t playSerial_ = 0;
 };
 
 } // namespace nc
