@@ -4,16 +4,24 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace nc {
 
 Camera* Camera::main() {
     if (!Engine::exists()) return nullptr;
-    for (Camera* c : Engine::instance().scenes().activeScene()->findComponents<Camera>())
-        if (c->isMain && c->isActiveAndEnabled()) return c;
-    for (Camera* c : Engine::instance().scenes().persistentScene().findComponents<Camera>())
-        if (c->isMain && c->isActiveAndEnabled()) return c;
+    SceneManager& scenes = Engine::instance().scenes();
+    // Creation order decides between two main cameras of one scene.
+    for (Scene* scene : {scenes.activeScene(), &scenes.persistentScene()}) {
+        Camera* best = nullptr;
+        for (size_t i = 0; i < LiveList<Camera>::count(); ++i) {
+            Camera* c = LiveList<Camera>::at(i);
+            if (!c->isMain || !c->isActiveAndEnabled() || c->gameObject()->scene() != scene) continue;
+            if (!best || c->serial() < best->serial()) best = c;
+        }
+        if (best) return best;
+    }
     return nullptr;
 }
 
@@ -26,6 +34,13 @@ Mat4 Camera::viewMatrix() const {
 
 Mat4 Camera::projectionMatrix(float aspect) const {
     return glm::perspective(fieldOfView * math::DEG2RAD, aspect, nearClip, farClip);
+}
+
+Vec3 Camera::worldToViewportPoint(const Vec3& world, float aspect) const {
+    Vec4 eye = viewMatrix() * Vec4(world, 1.0f);
+    Vec4 clip = projectionMatrix(aspect) * eye;
+    float w = std::abs(clip.w) > 1e-9f ? clip.w : 1e-9f;
+    return Vec3(clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, -eye.z);
 }
 
 } // namespace nc

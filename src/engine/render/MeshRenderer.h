@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/render/LiveList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -17,6 +18,11 @@ public:
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
     bool castShadows = true;
+
+    uint64_t serial() const { return live_.serial(); }
+
+private:
+    LiveList<MeshRenderer> live_{this};
 };
 
 } // namespace nc

@@ -1,0 +1,128 @@
+#include "engine/render/Window.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace nc {
+
+Window::Window() = default;
+Window::~Window() { close(); }
+
+bool Window::open(const WindowOptions& options) {
+    if (window_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::error(std::string("Cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    videoInit_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The scene is drawn into our own targets; the window only shows the result.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int w = options.width > 0 ? options.width : 800;
+    int h = options.height > 0 ? options.height : 480;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) {
+        Log::error(std::string("Cannot open a window: ") + SDL_GetError());
+        close();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        Log::error(std::string("Cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+        close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (epoxy_gl_version() < 33) {
+        Log::error("OpenGL 3.3 is needed; the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                   std::to_string(epoxy_gl_version() % 10));
+        close();
+        return false;
+    }
+    fullscreen_ = options.fullscreen;
+    setVsync(options.vsync);
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+              (renderer ? renderer : "?"));
+    return true;
+}
+
+void Window::close() {
+    if (context_) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+        context_ = nullptr;
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (videoInit_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoInit_ = false;
+    }
+}
+
+void Window::setFullscreen(bool fullscreen) {
+    if (!window_ || fullscreen == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::warning(std::string("Cannot switch full screen: ") + SDL_GetError());
+        return;
+    }
+    fullscreen_ = fullscreen;
+}
+
+void Window::setSize(int width, int height) {
+    if (!window_ || width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(window_, width, height);
+}
+
+void Window::setTitle(const std::string& title) {
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void Window::setVsync(bool vsync) {
+    if (!window_) return;
+    if (!vsync) {
+        SDL_GL_SetSwapInterval(0);
+        return;
+    }
+    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+}
+
+int Window::width() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return w;
+}
+
+int Window::height() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return h;
+}
+
+void Window::drawableSize(int& width, int& height) const {
+    width = height = 0;
+    if (window_) SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+void Window::swap() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+} // namespace nc

@@ -1,0 +1,267 @@
+#pragma once
+
+// GLSL 3.30 sources of the renderer's programs. The scene program is built
+// in variants by prefixing #defines (UNLIT, SHADOWS, TEXTURE, SPECULAR).
+namespace nc::glsl {
+
+inline constexpr const char* SCENE_VS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUV;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform mat4 uViewProj;
+uniform vec4 uColor;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+out vec4 vBase;
+out vec3 vLight;
+out vec3 vWorld;
+#ifdef SHADOWS
+uniform mat4 uShadowMat;
+out vec3 vDirect;
+out vec3 vShadow;
+#endif
+#ifdef TEXTURE
+out vec2 vUV;
+#endif
+#ifdef SPECULAR
+out vec3 vNormal;
+#endif
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    gl_Position = uViewProj * world;
+    vBase = aColor * uColor;
+#ifdef TEXTURE
+    vUV = aUV;
+#endif
+#ifdef UNLIT
+    vLight = vec3(1.0);
+#else
+    vec3 n = normalize(uNormalMat * aNormal);
+    float ndl = max(dot(n, -uSunDir), 0.0);
+    // Sky light from above, a little less on faces turned down.
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+#ifdef SHADOWS
+    vLight = ambient;
+    vDirect = uSunColor * ndl;
+    // Offset along the normal against shadow acne on sloped faces.
+    vShadow = (uShadowMat * vec4(world.xyz + n * 0.08, 1.0)).xyz;
+#else
+    vLight = ambient + uSunColor * ndl;
+#endif
+#ifdef SPECULAR
+    vNormal = n;
+#endif
+#endif
+}
+)";
+
+inline constexpr const char* SCENE_FS = R"(
+in vec4 vBase;
+in vec3 vLight;
+in vec3 vWorld;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec3 uFog; // start, 1 / (end - start), on
+#ifdef SHADOWS
+in vec3 vDirect;
+in vec3 vShadow;
+uniform sampler2DShadow uShadowMap;
+#endif
+#ifdef TEXTURE
+in vec2 vUV;
+uniform sampler2D uTex;
+#endif
+#ifdef SPECULAR
+in vec3 vNormal;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uGloss;
+#endif
+out vec4 fragColor;
+void main() {
+    vec4 base = vBase;
+#ifdef TEXTURE
+    base *= texture(uTex, vUV);
+#endif
+    vec3 light = vLight;
+#ifdef SHADOWS
+    float lit = 1.0;
+    if (all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0))))
+        lit = texture(uShadowMap, vShadow);
+    light += vDirect * lit;
+#endif
+    vec3 color = base.rgb * light;
+#ifdef SPECULAR
+    vec3 toEye = normalize(uCamPos - vWorld);
+    vec3 h = normalize(toEye - uSunDir);
+    float spec = pow(max(dot(normalize(vNormal), h), 0.0), 8.0 + 120.0 * uGloss) * uGloss;
+#ifdef SHADOWS
+    spec *= lit;
+#endif
+    color += uSunColor * spec;
+#endif
+    float d = length(vWorld - uCamPos);
+    float f = clamp((d - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+    fragColor = vec4(mix(color, uFogColor, f), base.a);
+}
+)";
+
+inline constexpr const char* DEPTH_VS = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPos, 1.0)); }
+)";
+
+inline constexpr const char* DEPTH_FS = R"(
+void main() {}
+)";
+
+// A triangle covering the screen, from gl_VertexID; depth at the far plane.
+inline constexpr const char* FULLSCREEN_VS = R"(
+out vec2 vNdc;
+out vec2 vUV;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    vUV = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* SKY_FS = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyBelow;
+uniform vec3 uFogColor;
+uniform float uFogOn;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCamPos);
+    float h = dir.y;
+    vec3 color;
+    if (h >= 0.0) {
+        color = mix(uSkyHorizon, uSkyTop, pow(h, 0.6));
+        // A thin haze where the fogged ground meets the sky.
+        color = mix(color, uFogColor, uFogOn * (1.0 - smoothstep(0.0, 0.06, h)) * 0.7);
+    } else {
+        vec3 edge = mix(uSkyHorizon, uFogColor, uFogOn * 0.7);
+        color = mix(edge, uSkyBelow, smoothstep(0.0, 0.05, -h));
+    }
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+// Camera-facing quads, one instance per particle.
+inline constexpr const char* PARTICLE_VS = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aPosSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uCamPos;
+uniform vec3 uFog;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vec3 p = aPosSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * (aPosSize.w * 0.5);
+    gl_Position = uViewProj * vec4(p, 1.0);
+    vUV = vec2(aCorner.x * 0.5 + 0.5, 0.5 - aCorner.y * 0.5);
+    float f = clamp((length(p - uCamPos) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+    vColor = vec4(aColor.rgb, aColor.a * (1.0 - f));
+}
+)";
+
+inline constexpr const char* PARTICLE_FS = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform float uUseTex;
+out vec4 fragColor;
+void main() {
+    vec2 c = vUV * 2.0 - 1.0;
+    float disc = clamp(1.0 - dot(c, c), 0.0, 1.0);
+    vec4 t = uUseTex > 0.5 ? texture(uTex, vUV) : vec4(1.0, 1.0, 1.0, disc * disc);
+    float a = vColor.a * t.a;
+    fragColor = vec4(vColor.rgb * t.rgb * a, a);
+}
+)";
+
+// Textured, coloured quads: the 2D canvas (pixels through uMatrix) and the
+// 3D text labels (world positions through uMatrix).
+inline constexpr const char* SPRITE_VS = R"(
+layout(location = 0) in vec4 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    gl_Position = uMatrix * aPos;
+    vUV = aUV;
+    vColor = aColor;
+}
+)";
+
+inline constexpr const char* SPRITE_FS = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTex, vUV); }
+)";
+
+inline constexpr const char* COPY_FS = R"(
+in vec2 vUV;
+uniform sampler2D uTex;
+uniform float uScale;
+uniform float uAlpha;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uTex, vUV).rgb * uScale, uAlpha); }
+)";
+
+// Downsamples and keeps what is brighter than the threshold.
+inline constexpr const char* BRIGHT_FS = R"(
+in vec2 vUV;
+uniform sampler2D uTex;
+uniform vec2 uTexel;
+uniform float uThreshold;
+out vec4 fragColor;
+void main() {
+    vec3 c = 0.25 * (texture(uTex, vUV + uTexel * vec2(-1.0, -1.0)).rgb +
+                     texture(uTex, vUV + uTexel * vec2(1.0, -1.0)).rgb +
+                     texture(uTex, vUV + uTexel * vec2(-1.0, 1.0)).rgb +
+                     texture(uTex, vUV + uTexel * vec2(1.0, 1.0)).rgb);
+    float lum = max(c.r, max(c.g, c.b));
+    float k = clamp((lum - uThreshold) / max(1.0 - uThreshold, 0.001), 0.0, 1.0);
+    fragColor = vec4(c * k, 1.0);
+}
+)";
+
+// Nine-tap Gaussian in five bilinear fetches along uDirection.
+inline constexpr const char* BLUR_FS = R"(
+in vec2 vUV;
+uniform sampler2D uTex;
+uniform vec2 uDirection;
+out vec4 fragColor;
+void main() {
+    vec2 o1 = uDirection * 1.3846153846;
+    vec2 o2 = uDirection * 3.2307692308;
+    vec3 c = texture(uTex, vUV).rgb * 0.2270270270;
+    c += (texture(uTex, vUV + o1).rgb + texture(uTex, vUV - o1).rgb) * 0.3162162162;
+    c += (texture(uTex, vUV + o2).rgb + texture(uTex, vUV - o2).rgb) * 0.0702702703;
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+} // namespace nc::glsl

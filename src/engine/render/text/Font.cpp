@@ -1,0 +1,293 @@
+#include "engine/render/text/Font.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/text/Utf8.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include <set>
+#include FT_FREETYPE_H
+
+namespace nc {
+
+struct Font::Face {
+    FT_Face face = nullptr;
+    std::string path;
+    int index = 0;
+    std::string family;
+    int currentSize = 0;
+    ~Face() {
+        if (face) FT_Done_Face(face);
+    }
+    bool setSize(int px) {
+        if (currentSize == px) return true;
+        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px)) != 0) return false;
+        currentSize = px;
+        return true;
+    }
+};
+
+namespace {
+
+// One library for the process; never freed, so faces may outlive statics.
+FT_Library library() {
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0) {
+            Log::error("FreeType could not be initialised; text will not be drawn");
+            return static_cast<FT_Library>(nullptr);
+        }
+        return l;
+    }();
+    return lib;
+}
+
+FcConfig* fontConfig() {
+    static FcConfig* config = [] {
+        if (!FcInit()) {
+            Log::error("fontconfig could not be initialised; fonts cannot be found");
+            return static_cast<FcConfig*>(nullptr);
+        }
+        return FcConfigGetCurrent();
+    }();
+    return config;
+}
+
+struct Match {
+    std::string file;
+    int index = 0;
+    std::string family;
+    std::vector<std::string> families;
+};
+
+bool readMatch(FcPattern* p, Match& out) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch || !file) return false;
+    out.file = reinterpret_cast<const char*>(file);
+    int index = 0;
+    out.index = FcPatternGetInteger(p, FC_INDEX, 0, &index) == FcResultMatch ? index : 0;
+    out.families.clear();
+    FcChar8* fam = nullptr;
+    for (int i = 0; FcPatternGetString(p, FC_FAMILY, i, &fam) == FcResultMatch; ++i)
+        out.families.emplace_back(reinterpret_cast<const char*>(fam));
+    out.family = out.families.empty() ? out.file : out.families.front();
+    return true;
+}
+
+bool matchFamily(const std::string& family, bool bold, Match& out) {
+    FcConfig* config = fontConfig();
+    if (!config) return false;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    bool ok = match && readMatch(match, out);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return ok;
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Logs a line only the first time it is seen in this process.
+void logOnce(const std::string& message) {
+    static std::set<std::string> seen;
+    if (seen.insert(message).second) Log::warning(message);
+}
+
+std::string codePointName(char32_t cp) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+    return buf;
+}
+
+} // namespace
+
+Font::Font() = default;
+Font::~Font() = default;
+
+bool Font::addFace(const std::string& path, int index, const std::string& family) {
+    FT_Library lib = library();
+    if (!lib) return false;
+    for (const auto& f : faces_)
+        if (f->path == path && f->index == index) return true;
+    FT_Face face = nullptr;
+    if (FT_New_Face(lib, path.c_str(), index, &face) != 0 || !face) {
+        logOnce("Cannot load font file " + path);
+        return false;
+    }
+    auto f = std::make_unique<Face>();
+    f->face = face;
+    f->path = path;
+    f->index = index;
+    f->family = family;
+    if (faces_.empty()) family_ = family;
+    faces_.push_back(std::move(f));
+    return true;
+}
+
+std::shared_ptr<Font> Font::find(const std::string& family, bool bold) {
+    auto font = std::make_shared<Font>();
+    font->addFallback(family, bold);
+    if (!font->valid()) logOnce("No font found for \"" + family + "\"; text in it will not be drawn");
+    return font;
+}
+
+void Font::addFallback(const std::string& family, bool bold) {
+    Match m;
+    if (!matchFamily(family, bold, m)) return;
+    bool exact = std::any_of(m.families.begin(), m.families.end(),
+                             [&](const std::string& f) { return sameName(f, family); });
+    if (!exact) logOnce("Font \"" + family + "\" is not installed; using \"" + m.family + "\"");
+    addFace(m.file, m.index, m.family);
+}
+
+std::shared_ptr<Font> Font::defaultFont() {
+    static std::shared_ptr<Font> font = [] {
+        auto f = find("DejaVu Sans", true);
+        f->addFallback("WenQuanYi Micro Hei");
+        return f;
+    }();
+    return font;
+}
+
+std::shared_ptr<Font> Font::fromFile(const std::string& path) {
+    auto font = std::make_shared<Font>();
+    font->addFace(path, 0, path);
+    if (font->valid() && font->faces_[0]->face->family_name) {
+        font->family_ = font->faces_[0]->face->family_name;
+        font->faces_[0]->family = font->family_;
+    }
+    return font;
+}
+
+std::vector<std::string> Font::faceFamilies() const {
+    std::vector<std::string> out;
+    for (const auto& f : faces_) out.push_back(f->family);
+    return out;
+}
+
+Font::Face* Font::faceFor(char32_t cp, unsigned& glyphIndex) {
+    for (auto& f : faces_) {
+        glyphIndex = FT_Get_Char_Index(f->face, cp);
+        if (glyphIndex != 0) return f.get();
+    }
+    return nullptr;
+}
+
+bool Font::addFaceWith(char32_t cp) {
+    FcConfig* config = fontConfig();
+    if (!config || faces_.empty()) return false;
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* chars = FcCharSetCreate();
+    FcCharSetAddChar(chars, cp);
+    FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcFontSet* set = FcFontSort(config, pattern, FcTrue, nullptr, &result);
+    bool added = false;
+    for (int i = 0; set && i < set->nfont && !added; ++i) {
+        FcCharSet* has = nullptr;
+        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetHasChar(has, cp))
+            continue;
+        Match m;
+        if (!readMatch(set->fonts[i], m)) continue;
+        size_t before = faces_.size();
+        if (addFace(m.file, m.index, m.family) && faces_.size() > before) {
+            if (FT_Get_Char_Index(faces_.back()->face, cp) == 0) {
+                faces_.pop_back();
+                continue;
+            }
+            Log::warning("Font \"" + family_ + "\" has no glyph for " + codePointName(cp) + "; falling back to \"" +
+                         m.family + "\"");
+            added = true;
+        }
+    }
+    if (set) FcFontSetDestroy(set);
+    FcCharSetDestroy(chars);
+    FcPatternDestroy(pattern);
+    return added;
+}
+
+const Glyph& Font::glyph(char32_t cp, int pixelSize) {
+    int px = std::clamp(pixelSize, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
+    uint64_t key = (static_cast<uint64_t>(px) << 32) | cp;
+    auto it = glyphs_.find(key);
+    if (it != glyphs_.end()) return it->second;
+
+    Glyph g;
+    g.advance = px * 0.5f;
+    unsigned index = 0;
+    Face* face = faceFor(cp, index);
+    bool control = cp < 0x20 || cp == 0x7F;
+    if (!face && !control && addFaceWith(cp)) face = faceFor(cp, index);
+    if (!face && !control && valid() && !loggedMissingGlyph_) {
+        loggedMissingGlyph_ = true;
+        Log::warning("No installed font has a glyph for " + codePointName(cp) + " (font \"" + family_ + "\")");
+    }
+    if (face && face->setSize(px) && FT_Load_Glyph(face->face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
+        FT_GlyphSlot slot = face->face->glyph;
+        const FT_Bitmap& bm = slot->bitmap;
+        g.present = true;
+        g.advance = static_cast<float>(slot->advance.x) / 64.0f;
+        g.offset = Vec2(static_cast<float>(slot->bitmap_left), -static_cast<float>(slot->bitmap_top));
+        int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
+        GlyphAtlas::Slot where;
+        if (w > 0 && h > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.pitch > 0 &&
+            atlas_.insert(w, h, bm.buffer, bm.pitch, where)) {
+            const float s = 1.0f / GlyphAtlas::PAGE_SIZE;
+            g.page = where.page;
+            g.size = Vec2(static_cast<float>(w), static_cast<float>(h));
+            g.uv0 = Vec2(where.x * s, where.y * s);
+            g.uv1 = Vec2((where.x + w) * s, (where.y + h) * s);
+        }
+    }
+    return glyphs_.emplace(key, g).first->second;
+}
+
+Font::Metrics Font::metrics(int pixelSize) {
+    int px = std::clamp(pixelSize, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
+    auto it = metrics_.find(px);
+    if (it != metrics_.end()) return it->second;
+    Metrics m{px * 0.8f, px * 0.2f, px * 1.2f};
+    if (valid() && faces_[0]->setSize(px)) {
+        const FT_Size_Metrics& sm = faces_[0]->face->size->metrics;
+        m.ascender = static_cast<float>(sm.ascender) / 64.0f;
+        m.descender = -static_cast<float>(sm.descender) / 64.0f;
+        m.lineHeight = static_cast<float>(sm.height) / 64.0f;
+    }
+    metrics_[px] = m;
+    return m;
+}
+
+Vec2 Font::measure(std::string_view text, int pixelSize) {
+    Metrics m = metrics(pixelSize);
+    float width = 0, line = 0;
+    int lines = 1;
+    for (size_t i = 0; i < text.size();) {
+        char32_t cp = utf8::next(text, i);
+        if (cp == '\n') {
+            width = std::max(width, line);
+            line = 0;
+            ++lines;
+            continue;
+        }
+        line += glyph(cp, pixelSize).advance;
+    }
+    width = std::max(width, line);
+    return Vec2(width, lines * m.lineHeight);
+}
+
+} // namespace nc
