@@ -61,17 +61,24 @@ void AudioSystem::collect(Scene& scene, float realDt) {
 }
 
 AudioSystem& installAudio(Engine& engine, bool headless) {
-    std::unique_ptr<AudioBackend> backend;
+    std::unique_ptr<SdlAudioBackend> backend;
     if (headless) {
         Log::info("Audio: headless, sound is off");
     } else {
         std::string error;
         backend = SdlAudioBackend::open(error);
-        if (!backend) Log::info("Audio: no sound device (" + error + "), playing silently");
+        if (!backend)
+            Log::info("Audio: no sound device (" + error + "), playing silently");
+        else
+            Log::info(std::string("Audio: playing through SDL driver \"") + backend->driverName() + "\"");
     }
-    if (!backend) backend = std::make_unique<SilentAudioBackend>();
+    std::unique_ptr<AudioBackend> chosen;
+    if (backend)
+        chosen = std::move(backend);
+    else
+        chosen = std::make_unique<SilentAudioBackend>();
     if (AudioSystem* old = engine.service<AudioSystem>()) engine.removeSystem(old);
-    AudioSystem* system = engine.setService(std::make_unique<AudioSystem>(std::move(backend)));
+    AudioSystem* system = engine.setService(std::make_unique<AudioSystem>(std::move(chosen)));
     // After everything else in the frame, so sounds started this frame are heard.
     engine.addSystem(system, 1000);
     return *system;

@@ -50,6 +50,11 @@ SdlAudioBackend::~SdlAudioBackend() {
     }
 }
 
+const char* SdlAudioBackend::driverName() const {
+    const char* d = SDL_GetCurrentAudioDriver();
+    return d ? d : "unknown";
+}
+
 void SdlAudioBackend::submit(const MixSnapshot& snapshot, const std::shared_ptr<AudioClip>* clips) {
     int slot = exchange_.writeIndex();
     MixSnapshot& out = exchange_.writeSlot();

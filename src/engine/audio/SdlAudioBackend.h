@@ -21,6 +21,7 @@ public:
     void submit(const MixSnapshot& snapshot, const std::shared_ptr<AudioClip>* clips) override;
     bool silent() const override { return false; }
     const char* name() const override { return "SDL"; }
+    const char* driverName() const;
 
 private:
     SdlAudioBackend() = default;
