@@ -77,9 +77,11 @@ TEST_F(CarManagerTest, StandingsShowAGainedPlaceOneFrameLate) {
     makeField(3);
     EXPECT_EQ(cm->getOrder(0), 1) << "construction order before the first update";
     EXPECT_EQ(cm->getOrder(2), 3);
-    place(0, Vec3(110, 0, 100));
-    place(1, Vec3(150, 0, 100)); // on waypoint 1
-    place(2, Vec3(130, 0, 100));
+    for (int id = 0; id < 3; ++id) place(id, mainPath->position(0));
+    cm->update(); // everyone crosses the line; equal distances keep the order
+    place(0, Vec3(115, 0, 100));
+    place(1, Vec3(135, 0, 100));
+    place(2, Vec3(125, 0, 100));
     cm->update();
     // The positions handed out this frame still come from the old order.
     EXPECT_EQ(game->menuRenderer->PlayerOrder(), 1);
@@ -107,16 +109,20 @@ TEST_F(CarManagerTest, EqualDistancesKeepTheirOrder) {
 TEST_F(CarManagerTest, WrongWayIsStrictlyBeyondNinetyDegrees) {
     makeField(1);
     EXPECT_FALSE(cm->carInfo[0]->isWrongWay()) << "no direction before the first update";
+    drive(0, 0, 0); // across the line: the segment ahead runs along +x
     place(0, Vec3(120, 0, 100));
     Transform& t = cm->carList[0]->transform();
     struct Case {
-        Vec3 facing;
+        Quat facing;
         bool wrong;
-    } cases[] = {{Vec3(1, 0, 0), false}, {Vec3(0, 0, 1), false}, {Vec3(-1, 0, 0.2f), true}, {Vec3(-1, 0, 0), true}};
+    } cases[] = {{math::fromEuler(Vec3(0, 90, 0)), false},
+                 {Quat(1, 0, 0, 0), false}, // +z: exactly perpendicular
+                 {math::fromEuler(Vec3(0, -100, 0)), true},
+                 {math::fromEuler(Vec3(0, 180, 0)), true}};
     for (const Case& c : cases) {
-        t.setRotation(math::lookRotation(c.facing));
+        t.setRotation(c.facing);
         cm->update();
-        EXPECT_EQ(game->menuRenderer->IsWrongWay(), c.wrong) << c.facing.x << "," << c.facing.z;
+        EXPECT_EQ(game->menuRenderer->IsWrongWay(), c.wrong) << t.forward().x << "," << t.forward().z;
     }
 }
 
@@ -198,7 +204,7 @@ TEST_F(CarManagerTest, EndRulesAndRewards) {
         cm->update();
         ASSERT_EQ(cm->getOrder(0), c.position);
         if (c.mode == GameData::NORMAL) cm->carInfo[0]->numberRaces = -1;
-        else runFor(30.0f);
+        else runFor(30.5f);
         for (int f = 0; f < 3 && Game::GameState() == Game::RUNNING && !cm->isDecided(); ++f) cm->update();
         EXPECT_EQ(cm->isDecided(), c.won);
         EXPECT_EQ(Game::GameState() == Game::LOSE, !c.won);
