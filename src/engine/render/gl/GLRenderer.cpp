@@ -203,7 +203,11 @@ struct GLRenderer::Impl {
     QualitySettings::Level level;
     bool hasSun = false;
     Vec3 sunDir{0, -1, 0}, sunColor{0.0f};
-    RenderSettings look; // copied values; not attached to an object
+    struct Look {
+        Color ambient, fogColor, skyTop, skyHorizon, groundColor;
+        bool fog = false;
+        float fogStart = 0, fogEnd = 1;
+    } look;
     bool shadowsOn = false;
     Mat4 shadowMat{1.0f};
     // Per camera.
@@ -568,7 +572,7 @@ struct GLRenderer::Impl {
     }
 
     void ensureGlow() {
-        int w = std::max(1, width / 4), h = std::max(1, height / 4);
+        int w = std::max(1, width / 2), h = std::max(1, height / 2);
         if (glowFbo[0] && glowW == w && glowH == h) return;
         for (int i = 0; i < 2; ++i) {
             deleteFbo(glowFbo[i], glowTex[i]);
@@ -681,7 +685,9 @@ struct GLRenderer::Impl {
 
     // ---- frame ----------------------------------------------------------
 
+    // Enabled, on an active object of the active or the persistent scene.
     static bool inLiveScene(const Component* c) {
+        if (!c->isActiveAndEnabled()) return false;
         const Scene* s = c->gameObject()->scene();
         SceneManager& sm = Engine::instance().scenes();
         return s == sm.activeScene() || s == &sm.persistentScene();
@@ -696,7 +702,7 @@ struct GLRenderer::Impl {
         for (const Scene* s : {static_cast<const Scene*>(sm.activeScene()), static_cast<const Scene*>(&sm.persistentScene())}) {
             for (size_t i = 0; i < LiveList<RenderSettings>::count(); ++i) {
                 RenderSettings* r = LiveList<RenderSettings>::at(i);
-                if (r->gameObject()->scene() == s && r->isActiveAndEnabled() &&
+                if (r->isActiveAndEnabled() && r->gameObject()->scene() == s &&
                     (!found || (found->gameObject()->scene() == s && r->serial() < found->serial())))
                     found = r;
             }
@@ -705,7 +711,7 @@ struct GLRenderer::Impl {
         for (const Scene* s : {static_cast<const Scene*>(sm.activeScene()), static_cast<const Scene*>(&sm.persistentScene())}) {
             for (size_t i = 0; i < LiveList<Light>::count(); ++i) {
                 Light* l = LiveList<Light>::at(i);
-                if (l->gameObject()->scene() == s && l->isActiveAndEnabled() &&
+                if (l->isActiveAndEnabled() && l->gameObject()->scene() == s &&
                     (!sun || (sun->gameObject()->scene() == s && l->serial() < sun->serial())))
                     sun = l;
             }
@@ -1139,7 +1145,7 @@ struct GLRenderer::Impl {
         glViewport(0, 0, glowW, glowH);
         glBindFramebuffer(GL_FRAMEBUFFER, glowFbo[0]);
         use(bright);
-        glUniform2f(bright.texel, 1.0f / width, 1.0f / height);
+        glUniform2f(bright.texel, 0.5f / width, 0.5f / height); // the 2 × 2 pixels under each half-size texel
         glUniform1f(bright.threshold, std::clamp(glow.threshold, 0.0f, 1.0f));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, frameTex);
@@ -1147,8 +1153,8 @@ struct GLRenderer::Impl {
         use(blur);
         int iterations = std::clamp(glow.blurIterations, 0, 8);
         for (int i = 0; i < iterations; ++i) {
-            // Each iteration spreads a little wider.
-            float spread = 1.0f + static_cast<float>(i);
+            // Each iteration widens the halo by about the square root of the count.
+            const float spread = 1.0f;
             glBindFramebuffer(GL_FRAMEBUFFER, glowFbo[1]);
             glBindTexture(GL_TEXTURE_2D, glowTex[0]);
             glUniform2f(blur.direction, spread / glowW, 0.0f);
