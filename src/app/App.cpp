@@ -4,6 +4,8 @@
 #include "app/RaceReport.h"
 #include "app/Systems.h"
 #include "content/Content.h"
+#include "data/ProfileManager.h"
+#include "content/scenes/RaceScene.h"
 #include "engine/core/Core.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "race/CareerLevels.h"
@@ -43,6 +45,17 @@ std::string startScene(const Options& o, const SceneManager& scenes) {
     if (o.hasRaceSetup() || o.autopilot || o.untilResult || !scenes.hasScene("MainMenu"))
         return "SLevel_" + std::to_string(GameData::getMapID(GameData::selectedMap));
     return "MainMenu";
+}
+
+// Races with a car the player owns, as choosing it in the showroom does.
+void selectCar(int car) {
+    ProfileManager::init();
+    UserProfile* user = ProfileManager::userProfile;
+    if (user->CarProfile()[car].IsBought()) {
+        user->setSelectedCar(car);
+        return;
+    }
+    std::fprintf(stderr, "nitro-circuit: car %d is not bought yet; racing with car %d\n", car, user->SelectedCar());
 }
 
 bool raceOver() { return Game::GameState() == Game::WIN || Game::GameState() == Game::LOSE; }
@@ -88,6 +101,7 @@ int run(int argc, char** argv) {
     if (o.checkContent) return content::runContentCheck(std::cout) == 0 ? 0 : 1;
 
     if (o.hasRaceSetup() || o.untilResult) applyRaceSetup(o);
+    if (o.car) selectCar(*o.car);
     std::string scene = startScene(o, engine.scenes());
     if (!engine.scenes().hasScene(scene)) {
         std::fprintf(stderr, "nitro-circuit: unknown scene \"%s\"; scenes are:", scene.c_str());
@@ -95,7 +109,7 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "\n");
         return 2;
     }
-    if (o.autopilot) systems.enableAutopilot();
+    content::raceSceneOptions().autopilot = o.autopilot;
     engine.scenes().loadScene(scene);
 
     auto wallStart = std::chrono::steady_clock::now();

@@ -23,9 +23,9 @@ public:
     // Real time since the previous frame (windowed runs).
     float waitForFrame();
     bool saveScreenshot(const std::string& path);
-    void enableAutopilot();
 
 private:
+    void handleHotkeys();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
