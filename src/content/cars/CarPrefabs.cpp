@@ -214,6 +214,7 @@ GameObject* createCar(int car) {
     body->setMass(shape.mass);
     body->setDrag(tune.drag);
     body->setAngularDrag(tune.angularDrag);
+    body->setCenterOfMass(shape.centerOfMass);
     auto* box = root->addComponent<BoxCollider>();
     float bottom = lo.y + tune.colliderLift;
     box->setSize(Vec3(hi.x - lo.x, hi.y - bottom, hi.z - lo.z));

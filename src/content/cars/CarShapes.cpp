@@ -255,7 +255,7 @@ std::array<CarShape, 11> makeShapes() {
             if (s.z > c.rearAxle - 0.5f && s.z < c.frontAxle + 0.5f)
                 narrowest = std::min(narrowest, s.halfWidth);
         c.trackHalf = narrowest - c.wheelWidth * 0.5f - 0.01f;
-        c.centerOfMass = Vec3(0, 0.30f, (c.frontAxle + c.rearAxle) * 0.5f);
+        c.centerOfMass = Vec3(0, 0.30f, (c.frontAxle + c.rearAxle) * 0.5f + 0.1f);
     }
     return cars;
 }

@@ -12,28 +12,32 @@ namespace nc::content {
 // drive ratio, while the wheel models keep their real size.
 struct CarTuning {
     float driveRadius = 0.07f;        // wheel collider radius (m)
-    float suspensionDistance = 0.20f; // m
-    float spring = 60000.0f;          // N/m
-    float damper = 6500.0f;           // N s/m
-    float targetPosition = 0.5f;
+    float suspensionDistance = 0.22f; // m
+    float spring = 80000.0f;          // N/m
+    float damper = 7000.0f;           // N s/m
+    float targetPosition = 0.3f;      // the spring's rest point: 0 fully out, 1 fully in
     float wheelMass = 20.0f;
-    float forwardGrip = 2.6f;            // tyre friction coefficient along the wheel
-    float sidewaysGrip = 3.2f;           // and across it
-    float forceAppPointDistance = 0.30f; // tyre forces act near the centre of mass: no rolling over
+    float forwardGrip = 10.0f;           // tyre friction coefficient along the wheel
+    float sidewaysGrip = 4.0f;           // and across it, at the rear
+    float frontGripShare = 0.85f;        // front tyres a little less: the car understeers at the limit
+    float forceAppPointDistance = 0.30f; // tyre forces act at the centre of mass's height: no rolling over
     float rollingResistance = 0.01f;
-    float drag = 0.0f;
+    float drag = 0.01f;
     float angularDrag = 0.6f;
     float colliderLift = 0.08f; // the body collider starts this far above the body's underside
     float bodyFriction = 0.15f; // scraping a barrier slides rather than grabs
 
-    // Spring compression under a quarter of the car's weight beyond the target position.
+    // How far the spring gives under a quarter of the car's weight.
     float sag(float mass) const { return mass * 9.81f * 0.25f / spring; }
+    // Extension of the suspension when the car stands still.
+    float restExtension(float mass) const {
+        float e = suspensionDistance * (1 - targetPosition) - sag(mass);
+        return e < 0 ? 0 : e;
+    }
     // Height of the wheel collider's mount above the wheel model's hub, so
     // that the resting car stands on its wheel models.
     float hubToMount(float visualRadius, float mass) const {
-        float extension = suspensionDistance * (1 - targetPosition) + sag(mass);
-        if (extension > suspensionDistance) extension = suspensionDistance;
-        return driveRadius + extension - visualRadius;
+        return driveRadius + restExtension(mass) - visualRadius;
     }
 
     void apply(WheelCollider& wheel, bool front) const {
@@ -46,7 +50,7 @@ struct CarTuning {
         wheel.forceAppPointDistance = forceAppPointDistance;
         wheel.rollingResistance = rollingResistance;
         wheel.forwardFriction = WheelFriction{forwardGrip, 1.0f};
-        wheel.sidewaysFriction = WheelFriction{front ? sidewaysGrip * 1.05f : sidewaysGrip, 1.0f};
+        wheel.sidewaysFriction = WheelFriction{front ? sidewaysGrip * frontGripShare : sidewaysGrip, 1.0f};
     }
 };
 
