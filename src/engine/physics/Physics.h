@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace nc {
 

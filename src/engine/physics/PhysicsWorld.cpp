@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -146,6 +147,7 @@ struct WorldImpl {
     uint32_t masks[32];
     bool filtersDirty = false;
     bool topologyDirty = false;
+    bool wakeAll = false;
     int nextRegistration = 1;
 
     std::vector<RigidBody*> bodies;
@@ -455,7 +457,13 @@ struct WorldImpl {
         }
         for (RigidBody* rb : bodies)
             if (rb->compoundDirty_) rebuildBody(rb);
-        // Whatever changed may have left something resting on nothing.
+        wakeAll = true;
+    }
+
+    // Whatever changed may have left something resting on nothing.
+    void wakeBodies() {
+        if (!wakeAll) return;
+        wakeAll = false;
         for (RigidBody* rb : bodies)
             if (rb->body_ && !rb->kinematic_) rb->body_->activate();
     }
@@ -572,61 +580,213 @@ struct WorldImpl {
     }
 
     // ---- queries ----------------------------------------------------------
+    //
+    // Rays and sphere sweeps go through the broadphase and then test each
+    // shape exactly: boxes and spheres analytically (Bullet's iterative casts
+    // drift on large boxes such as ground slabs), meshes and the rest through
+    // Bullet's own per-shape tests. A cast that starts inside a shape does not
+    // hit it.
 
-    struct RayCallback : btCollisionWorld::RayResultCallback {
-        uint32_t mask;
-        bool hitTriggers;
-        const btCollisionObject* ignore;
-        Collider* collider = nullptr;
+    struct CastHit {
+        float fraction = 1.0f;
         btVector3 normal{0, 1, 0};
+        const btCollisionObject* object = nullptr;
+        Collider* collider = nullptr;
+    };
 
-        RayCallback(uint32_t m, bool triggers, const btCollisionObject* ign)
-            : mask(m), hitTriggers(triggers), ignore(ign) {}
-
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (o == ignore || o->getUserIndex() <= 0) return false;
-            if (!hitTriggers && !o->hasContactResponse()) return false;
-            if (ignore) {
-                RigidBody* mine = FilteringDispatcher::ownerBody(ignore);
-                if (mine && FilteringDispatcher::ownerBody(o) == mine) return false;
+    static bool castBox(const btBoxShape* box, const btTransform& t, const btVector3& from, const btVector3& to,
+                        float radius, float& fraction, btVector3& normal) {
+        btTransform inv = t.inverse();
+        btVector3 a = inv * from;
+        btVector3 d = inv * to - a;
+        btVector3 he = box->getHalfExtentsWithMargin() + btVector3(radius, radius, radius);
+        float enter = -1.0f, leave = 1.0f;
+        int axis = -1;
+        float sign = 0;
+        bool inside = true;
+        for (int i = 0; i < 3; ++i) {
+            if (a[i] < -he[i] || a[i] > he[i]) inside = false;
+            if (std::fabs(d[i]) < 1e-12f) {
+                if (a[i] < -he[i] || a[i] > he[i]) return false;
+                continue;
             }
-            return true;
+            float t1 = (-he[i] - a[i]) / d[i];
+            float t2 = (he[i] - a[i]) / d[i];
+            float faceSign = -1.0f;
+            if (t1 > t2) {
+                std::swap(t1, t2);
+                faceSign = 1.0f;
+            }
+            if (t1 > enter) {
+                enter = t1;
+                axis = i;
+                sign = faceSign;
+            }
+            leave = std::min(leave, t2);
+            if (enter > leave) return false;
         }
+        if (inside || axis < 0 || enter < 0 || enter > 1) return false;
+        btVector3 n(0, 0, 0);
+        n[axis] = sign;
+        fraction = enter;
+        normal = t.getBasis() * n;
+        return true;
+    }
 
+    static bool castSphere(const btVector3& center, float r, const btVector3& from, const btVector3& to,
+                           float& fraction, btVector3& normal) {
+        btVector3 d = to - from;
+        btVector3 m = from - center;
+        float dd = d.dot(d);
+        float c = m.dot(m) - r * r;
+        if (c <= 0 || dd <= 0) return false;
+        float b = m.dot(d);
+        float disc = b * b - dd * c;
+        if (b >= 0 || disc < 0) return false;
+        float t = (-b - std::sqrt(disc)) / dd;
+        if (t < 0 || t > 1) return false;
+        fraction = t;
+        normal = (m + d * t).normalized();
+        return true;
+    }
+
+    struct ClosestRay : btCollisionWorld::RayResultCallback {
+        btVector3 normal{0, 1, 0};
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-            int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-            Collider* c = resolve(r.m_collisionObject, part);
-            if (!c || !(mask & (1u << c->gameObject()->layer()))) return m_closestHitFraction;
+            if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
-            collider = c;
             normal = normalInWorldSpace ? r.m_hitNormalLocal
                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             return r.m_hitFraction;
         }
     };
 
-    static Collider* resolve(const btCollisionObject* o, int childIndex) {
-        if (Collider* c = asCollider(o)) return c;
-        RigidBody* rb = asBody(o);
-        if (!rb || rb->solids_.empty()) return nullptr;
-        if (childIndex >= 0 && childIndex < static_cast<int>(rb->solids_.size())) return rb->solids_[childIndex];
-        return rb->solids_.front();
+    struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
+        btVector3 motion;
+        ClosestSweep(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to), motion(to - from) {}
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                             : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            if (n.dot(motion) >= 0) return 1; // only surfaces moved into
+            return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+        }
+    };
+
+    static bool castShape(const btCollisionShape* shape, const btTransform& t, const btCollisionObject* o,
+                          const btVector3& from, const btVector3& to, float radius, float& fraction,
+                          btVector3& normal) {
+        switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            return castBox(static_cast<const btBoxShape*>(shape), t, from, to, radius, fraction, normal);
+        case SPHERE_SHAPE_PROXYTYPE:
+            return castSphere(t.getOrigin(), static_cast<const btSphereShape*>(shape)->getRadius() + radius, from, to,
+                              fraction, normal);
+        default:
+            break;
+        }
+        btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+        auto* obj = const_cast<btCollisionObject*>(o);
+        if (radius <= 0) {
+            ClosestRay cb;
+            cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+            btCollisionWorld::rayTestSingle(a, b, obj, shape, t, cb);
+            if (!cb.hasHit()) return false;
+            fraction = cb.m_closestHitFraction;
+            normal = cb.normal.normalized();
+            return true;
+        }
+        btSphereShape sphere(radius);
+        ClosestSweep cb(from, to);
+        btCollisionWorld::objectQuerySingle(&sphere, a, b, obj, shape, t, cb, 0);
+        if (!cb.hasHit()) return false;
+        fraction = cb.m_closestHitFraction;
+        normal = cb.m_hitNormalWorld.normalized();
+        return true;
+    }
+
+    // Which objects and colliders a cast may hit.
+    struct CastFilter {
+        uint32_t layerMask = PhysicsWorld::ALL_LAYERS; // by the collider's layer (rays)
+        int proxyMask = -1;                           // by the object's filter group (sweeps)
+        bool hitTriggers = false;
+        const btCollisionObject* self = nullptr;
+        btDispatcher* dispatcher = nullptr;           // sweeps: only what the body collides with
+
+        bool object(const btCollisionObject* o, const btBroadphaseProxy* proxy) const {
+            if (o == self || o->getUserIndex() <= 0) return false;
+            if (!hitTriggers && !o->hasContactResponse()) return false;
+            if ((proxy->m_collisionFilterGroup & proxyMask) == 0) return false;
+            if (self) {
+                RigidBody* mine = FilteringDispatcher::ownerBody(self);
+                if (mine && FilteringDispatcher::ownerBody(o) == mine) return false;
+                if (dispatcher && !dispatcher->needsCollision(self, o)) return false;
+            }
+            return true;
+        }
+        bool collider(const Collider* c) const { return (layerMask & (1u << c->gameObject()->layer())) != 0; }
+    };
+
+    struct BroadCast : btBroadphaseRayCallback {
+        const CastFilter& filter;
+        btVector3 from, to;
+        float radius;
+        CastHit best;
+
+        BroadCast(const CastFilter& f, const btVector3& a, const btVector3& b, float r)
+            : filter(f), from(a), to(b), radius(r) {
+            btVector3 dir = (b - a).normalized();
+            for (int i = 0; i < 3; ++i) {
+                m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+                m_signs[i] = m_rayDirectionInverse[i] < 0;
+            }
+            m_lambda_max = dir.dot(b - a);
+        }
+
+        void test(const btCollisionShape* shape, const btTransform& t, const btCollisionObject* o, Collider* c) {
+            float f = 1;
+            btVector3 n;
+            if (castShape(shape, t, o, from, to, radius, f, n) && f < best.fraction) best = {f, n, o, c};
+        }
+
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!filter.object(o, proxy)) return true;
+            if (RigidBody* rb = asBody(o)) {
+                const btCompoundShape* compound = rb->compound_;
+                int n = std::min(compound->getNumChildShapes(), static_cast<int>(rb->solids_.size()));
+                for (int i = 0; i < n; ++i)
+                    if (filter.collider(rb->solids_[i]))
+                        test(compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i), o,
+                             rb->solids_[i]);
+            } else if (Collider* c = asCollider(o)) {
+                if (filter.collider(c)) test(c->shape_, o->getWorldTransform(), o, c);
+            }
+            return true;
+        }
+    };
+
+    CastHit cast(const btVector3& from, const btVector3& to, float radius, const CastFilter& filter) {
+        BroadCast cb(filter, from, to, radius);
+        if ((to - from).length2() <= SIMD_EPSILON) return cb.best;
+        btVector3 grow(radius, radius, radius);
+        broadphase.rayTest(from, to, cb, -grow, grow);
+        return cb.best;
     }
 
     bool castRay(const Vec3& origin, const Vec3& dir, float maxDistance, uint32_t mask, bool triggers,
                  const btCollisionObject* ignore, RayResult& out) {
-        btVector3 from = toBt(origin);
-        btVector3 to = toBt(origin + dir * maxDistance);
-        RayCallback cb(mask, triggers, ignore);
-        world.rayTest(from, to, cb);
-        if (!cb.hasHit()) return false;
-        out.distance = cb.m_closestHitFraction * maxDistance;
+        CastFilter filter;
+        filter.layerMask = mask;
+        filter.hitTriggers = triggers;
+        filter.self = ignore;
+        CastHit hit = cast(toBt(origin), toBt(origin + dir * maxDistance), 0, filter);
+        if (!hit.object) return false;
+        out.distance = hit.fraction * maxDistance;
         out.point = origin + dir * out.distance;
-        out.normal = math::normalizeSafe(toNc(cb.normal));
-        out.collider = cb.collider;
-        out.object = cb.m_collisionObject;
+        out.normal = math::normalizeSafe(toNc(hit.normal));
+        out.collider = hit.collider;
+        out.object = hit.object;
         return true;
     }
 
@@ -725,8 +885,9 @@ struct WorldImpl {
                 if (groundDynamic)
                     groundDynamic->applyImpulse(-fwdBt * longImpulse, appPoint - groundDynamic->getCenterOfMassPosition());
             }
-            float share = longLimit > 0 ? longImpulse / longLimit : 1.0f;
-            float latLimit = muLat * load * h * std::sqrt(std::max(0.0f, 1.0f - share * share));
+            // Grip along and across the tyre are independent: a car under full
+            // drive keeps its sideways grip, as players expect of a racer.
+            float latLimit = muLat * load * h;
 
             w->grounded_ = true;
             w->extension_ = std::clamp(ext, 0.0f, s);
@@ -767,31 +928,6 @@ struct WorldImpl {
 
     // ---- fast bodies ------------------------------------------------------
 
-    struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-        const btCollisionObject* me;
-        btDispatcher* dispatcher;
-        btVector3 motion;
-
-        SweepCallback(const btCollisionObject* self, const btVector3& from, const btVector3& to, btDispatcher* d)
-            : ClosestConvexResultCallback(from, to), me(self), dispatcher(d), motion(to - from) {}
-
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (o == me || o->getUserIndex() <= 0 || !o->hasContactResponse()) return false;
-            if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
-            return dispatcher->needsCollision(me, o);
-        }
-
-        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-            if (r.m_hitCollisionObject == me) return 1;
-            btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                             : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            // Only surfaces we move into.
-            if (n.dot(motion) >= 0) return 1;
-            return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
-        }
-    };
-
     // A body that would move further than its own size in this sub-step is
     // swept as a sphere; if the sweep meets a surface, the part of its
     // velocity that goes into the surface is cut to what reaches it, so the
@@ -803,24 +939,31 @@ struct WorldImpl {
             btVector3 v = b->getLinearVelocity();
             btVector3 motion = v * h + b->getGravity() * (h * h);
             if (motion.length() < 0.5f * rb->ccdRadius_) continue;
-            btSphereShape sphere(rb->ccdRadius_);
-            btTransform from(btQuaternion::getIdentity(), b->getCenterOfMassPosition());
-            btTransform to(btQuaternion::getIdentity(), from.getOrigin() + motion);
-            SweepCallback cb(b, from.getOrigin(), to.getOrigin(), &dispatcher);
-            cb.m_collisionFilterGroup = b->getBroadphaseProxy()->m_collisionFilterGroup;
-            cb.m_collisionFilterMask = b->getBroadphaseProxy()->m_collisionFilterMask;
-            world.convexSweepTest(&sphere, from, to, cb);
-            if (!cb.hasHit()) continue;
-            btVector3 n = cb.m_hitNormalWorld.normalized();
+            CastFilter filter;
+            filter.self = b;
+            filter.dispatcher = &dispatcher;
+            filter.proxyMask = b->getBroadphaseProxy()->m_collisionFilterMask;
+            btVector3 from = b->getCenterOfMassPosition();
+            CastHit hit = cast(from, from + motion, rb->ccdRadius_, filter);
+            if (!hit.object) continue;
+            btVector3 n = hit.normal.normalized();
             float approach = -motion.dot(n);
             if (approach <= 0) continue;
-            float allowed = cb.m_closestHitFraction * approach / h;
+            float allowed = hit.fraction * approach / h;
             float vn = -v.dot(n);
             if (vn > allowed) b->setLinearVelocity(v + n * (vn - allowed));
         }
     }
 
     // ---- contacts ---------------------------------------------------------
+
+    static Collider* resolve(const btCollisionObject* o, int childIndex) {
+        if (Collider* c = asCollider(o)) return c;
+        RigidBody* rb = asBody(o);
+        if (!rb || rb->solids_.empty()) return nullptr;
+        if (childIndex >= 0 && childIndex < static_cast<int>(rb->solids_.size())) return rb->solids_[childIndex];
+        return rb->solids_.front();
+    }
 
     PairRec& pairFor(const btCollisionObject* a, const btCollisionObject* b, bool trigger) {
         auto key = std::make_pair(static_cast<const void*>(a), static_cast<const void*>(b));
@@ -1042,6 +1185,7 @@ void PhysicsWorld::physicsStep(float dt) {
     if (!(dt > 0)) return;
     WorldImpl& w = *impl_;
     w.flushTopology();
+    w.wakeBodies();
     w.beginStep();
     float h = dt / static_cast<float>(subSteps_);
     for (int k = 0; k < subSteps_; ++k) {
@@ -1148,6 +1292,7 @@ void PhysicsWorld::removeCollider(Collider* c) {
     if (c->world_ != this) return;
     impl_->detachCollider(c);
     impl_->releaseShape(c);
+    impl_->wakeAll = true;
     std::erase(impl_->colliders, c);
     std::erase(impl_->movers, c);
     c->world_ = nullptr;
