@@ -117,7 +117,7 @@ struct GLRenderer::Impl {
     struct Program {
         GLuint id = 0;
         GLint model = -1, normalMat = -1, viewProj = -1, color = -1, sunDir = -1, sunColor = -1, ambient = -1,
-              camPos = -1, fogColor = -1, fog = -1, tex = -1, shadowMap = -1, shadowMat = -1, gloss = -1,
+              camPos = -1, camForward = -1, fogColor = -1, fog = -1, tex = -1, shadowMap = -1, shadowMat = -1, gloss = -1,
               invViewProj = -1, skyTop = -1, skyHorizon = -1, skyBelow = -1, fogOn = -1, right = -1, up = -1,
               matrix = -1, scale = -1, alpha = -1, threshold = -1, direction = -1, texel = -1, useTex = -1;
         int stamp = -1;
@@ -183,6 +183,8 @@ struct GLRenderer::Impl {
     GLuint textVao = 0, textVbo = 0;
     GLuint particleVao = 0, particleCornerVbo = 0, particleVbo = 0;
     GLuint trailVao = 0, trailVbo = 0, trailIbo = 0;
+    GLuint skyVao = 0, skyVbo = 0, skyIbo = 0;
+    GLsizei skyIndexCount = 0;
 
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes;
     std::vector<GLuint> released;
@@ -213,6 +215,7 @@ struct GLRenderer::Impl {
     // Per camera.
     Mat4 viewProj{1.0f};
     Vec3 camPos{0.0f};
+    Vec3 camForward{0, 0, 1};
     Vec3 fogParams{0.0f};
     int stamp = 0;
     Program* current = nullptr;
@@ -261,6 +264,7 @@ struct GLRenderer::Impl {
         p.sunColor = u("uSunColor");
         p.ambient = u("uAmbient");
         p.camPos = u("uCamPos");
+        p.camForward = u("uCamForward");
         p.fogColor = u("uFogColor");
         p.fog = u("uFog");
         p.tex = u("uTex");
@@ -305,7 +309,7 @@ struct GLRenderer::Impl {
     bool buildPrograms() {
         bool ok = sceneProgram(0) && sceneProgram(UNLIT);
         ok = build(depth, "depth", glsl::DEPTH_VS, glsl::DEPTH_FS) && ok;
-        ok = build(sky, "sky", glsl::FULLSCREEN_VS, glsl::SKY_FS) && ok;
+        ok = build(sky, "sky", glsl::SKY_VS, glsl::SKY_FS) && ok;
         ok = build(particle, "particle", glsl::PARTICLE_VS, glsl::PARTICLE_FS) && ok;
         ok = build(sprite, "sprite", glsl::SPRITE_VS, glsl::SPRITE_FS) && ok;
         ok = build(copy, "copy", glsl::FULLSCREEN_VS, glsl::COPY_FS) && ok;
@@ -332,6 +336,7 @@ struct GLRenderer::Impl {
         Vec3 amb = rgb(look.ambient);
         glUniform3fv(p.ambient, 1, glm::value_ptr(amb));
         glUniform3fv(p.camPos, 1, glm::value_ptr(camPos));
+        glUniform3fv(p.camForward, 1, glm::value_ptr(camForward));
         Vec3 fc = rgb(look.fogColor);
         glUniform3fv(p.fogColor, 1, glm::value_ptr(fc));
         glUniform3fv(p.fog, 1, glm::value_ptr(fogParams));
@@ -664,6 +669,8 @@ struct GLRenderer::Impl {
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, reinterpret_cast<void*>(0));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
 
+        buildSkyDome();
+
         glGenVertexArrays(1, &trailVao);
         glGenBuffers(1, &trailVbo);
         glGenBuffers(1, &trailIbo);
@@ -672,6 +679,40 @@ struct GLRenderer::Impl {
         sceneAttributes();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, trailIbo);
         glBindVertexArray(0);
+    }
+
+    // Rings of unit directions, denser near the horizon where the colours change fast.
+    void buildSkyDome() {
+        static const float ELEVATIONS[] = {-90, -30, -10, -4, -1.5f, 0, 1.5f, 3, 6, 10, 16, 24, 34, 46, 60, 75, 90};
+        const int rings = static_cast<int>(sizeof ELEVATIONS / sizeof ELEVATIONS[0]);
+        const int segments = 32;
+        std::vector<float> verts;
+        std::vector<uint16_t> idx;
+        for (int r = 0; r < rings; ++r) {
+            float e = ELEVATIONS[r] * math::DEG2RAD;
+            for (int k = 0; k <= segments; ++k) {
+                float a = 2.0f * math::PI * static_cast<float>(k) / segments;
+                verts.insert(verts.end(), {std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a)});
+            }
+        }
+        for (int r = 0; r + 1 < rings; ++r)
+            for (int k = 0; k < segments; ++k) {
+                uint16_t a = static_cast<uint16_t>(r * (segments + 1) + k), b = static_cast<uint16_t>(a + segments + 1);
+                idx.insert(idx.end(), {a, b, static_cast<uint16_t>(b + 1), a, static_cast<uint16_t>(b + 1),
+                                       static_cast<uint16_t>(a + 1)});
+            }
+        glGenVertexArrays(1, &skyVao);
+        glGenBuffers(1, &skyVbo);
+        glGenBuffers(1, &skyIbo);
+        glBindVertexArray(skyVao);
+        glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(), GL_STATIC_DRAW);
+        skyIndexCount = static_cast<GLsizei>(idx.size());
     }
 
     void drawQuads(int firstVertex, int vertexCount) {
@@ -857,11 +898,10 @@ struct GLRenderer::Impl {
         }
     }
 
-    void drawSky(const Mat4& invViewProj) {
+    void drawSky(const Mat4& rotationViewProj) {
         if (sky.failed) return;
         use(sky);
-        glUniformMatrix4fv(sky.invViewProj, 1, GL_FALSE, glm::value_ptr(invViewProj));
-        glUniform3fv(sky.camPos, 1, glm::value_ptr(camPos));
+        glUniformMatrix4fv(sky.viewProj, 1, GL_FALSE, glm::value_ptr(rotationViewProj));
         Vec3 top = rgb(look.skyTop), hor = rgb(look.skyHorizon);
         Vec3 below = look.fog ? rgb(look.fogColor) : rgb(look.groundColor);
         Vec3 fc = rgb(look.fogColor);
@@ -874,9 +914,11 @@ struct GLRenderer::Impl {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_DEPTH_CLAMP); // the dome sits exactly on the far plane
+        glBindVertexArray(skyVao);
+        glDrawElements(GL_TRIANGLES, skyIndexCount, GL_UNSIGNED_SHORT, nullptr);
         self.stats_.drawCalls++;
+        glDisable(GL_DEPTH_CLAMP);
         glEnable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
@@ -946,6 +988,7 @@ struct GLRenderer::Impl {
         glUniform3fv(particle.right, 1, glm::value_ptr(right));
         glUniform3fv(particle.up, 1, glm::value_ptr(up));
         glUniform3fv(particle.camPos, 1, glm::value_ptr(camPos));
+        glUniform3fv(particle.camForward, 1, glm::value_ptr(camForward));
         glUniform3fv(particle.fog, 1, glm::value_ptr(fogParams));
         glBindVertexArray(particleVao);
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
@@ -1060,6 +1103,7 @@ struct GLRenderer::Impl {
                                      std::max(cam.nearClip, 0.01f), farPlane);
         viewProj = proj * view;
         camPos = cam.transform().position();
+        camForward = cam.transform().forward();
         // Fog ends before the draw distance, so nothing pops at the far plane.
         float fogEnd = std::min(look.fogEnd, farPlane * 0.98f);
         float fogStart = look.fogEnd > 0 ? std::min(look.fogStart, fogEnd * look.fogStart / look.fogEnd) : 0.0f;
@@ -1078,10 +1122,11 @@ struct GLRenderer::Impl {
             d.distance = glm::distance(d.center, camPos);
             (d.material->transparent ? transparent : opaque).push_back(&d);
         }
+        // Nearest first within a program: hidden pixels fail the depth test
+        // before shading, which is most of the cost in a software renderer.
         std::sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
             if (a->variant != b->variant) return a->variant < b->variant;
-            if (a->material != b->material) return a->material < b->material;
-            return a->mesh < b->mesh;
+            return a->distance < b->distance;
         });
         std::sort(transparent.begin(), transparent.end(),
                   [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
@@ -1106,8 +1151,8 @@ struct GLRenderer::Impl {
             glBindTexture(GL_TEXTURE_2D, shadowTex);
             glActiveTexture(GL_TEXTURE0);
         }
-        drawItems(opaque);
-        if (cam.clear == CameraClear::Sky) drawSky(glm::inverse(viewProj));
+        if (!getenv("X_NOOPAQUE")) drawItems(opaque);
+        if (cam.clear == CameraClear::Sky && !getenv("X_NOSKY")) drawSky(proj * Mat4(glm::mat3(view)));
         drawTrails();
         if (!transparent.empty()) {
             glEnable(GL_BLEND);
@@ -1260,10 +1305,10 @@ struct GLRenderer::Impl {
             if (p->id) glDeleteProgram(p->id);
         for (Program& p : scene)
             if (p.id) glDeleteProgram(p.id);
-        GLuint vaos[] = {emptyVao, canvasVao, textVao, particleVao, trailVao};
-        glDeleteVertexArrays(5, vaos);
-        GLuint bufs[] = {quadIbo, canvasVbo, textVbo, particleCornerVbo, particleVbo, trailVbo, trailIbo};
-        glDeleteBuffers(7, bufs);
+        GLuint vaos[] = {emptyVao, canvasVao, textVao, particleVao, trailVao, skyVao};
+        glDeleteVertexArrays(6, vaos);
+        GLuint bufs[] = {quadIbo, canvasVbo, textVbo, particleCornerVbo, particleVbo, trailVbo, trailIbo, skyVbo, skyIbo};
+        glDeleteBuffers(9, bufs);
         releaseTextures();
     }
 };
@@ -1376,15 +1421,16 @@ void GLRenderer::endFrame() {
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
-        m.drawCanvas();
+        if (!getenv("X_NOCANVAS")) m.drawCanvas();
+        if (!getenv("X_NOBLIT"))
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.frameFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (!getenv("X_NOBLIT")) glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         m.frameValid = true;
         m.checkErrors("presenting");
     }
-    window_.swap();
+    if (!getenv("X_NOSWAP")) window_.swap(); else glFinish();
     canvas_.clear();
     stats_.frames++;
 }

@@ -4,6 +4,9 @@
 // in variants by prefixing #defines (UNLIT, SHADOWS, TEXTURE, SPECULAR).
 namespace nc::glsl {
 
+// Lighting is per vertex (faces are flat, so per vertex is per face) and
+// fog is linear in eye depth, so the fragments interpolate only a colour and
+// a fog factor: most of a software renderer's cost is per fragment.
 inline constexpr const char* SCENE_VS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -16,9 +19,11 @@ uniform vec4 uColor;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-out vec4 vBase;
-out vec3 vLight;
-out vec3 vWorld;
+uniform vec3 uCamPos;
+uniform vec3 uCamForward;
+uniform vec3 uFog; // start, 1 / (end - start), on
+out vec4 vColor;
+out float vFog;
 #ifdef SHADOWS
 uniform mat4 uShadowMat;
 out vec3 vDirect;
@@ -29,44 +34,44 @@ out vec2 vUV;
 #endif
 #ifdef SPECULAR
 out vec3 vNormal;
+out vec3 vWorld;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
     gl_Position = uViewProj * world;
-    vBase = aColor * uColor;
+    vec4 base = aColor * uColor;
+    float depth = dot(world.xyz - uCamPos, uCamForward);
+    vFog = (depth - uFog.x) * uFog.y * uFog.z;
 #ifdef TEXTURE
     vUV = aUV;
 #endif
 #ifdef UNLIT
-    vLight = vec3(1.0);
+    vColor = base;
 #else
     vec3 n = normalize(uNormalMat * aNormal);
     float ndl = max(dot(n, -uSunDir), 0.0);
     // Sky light from above, a little less on faces turned down.
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
 #ifdef SHADOWS
-    vLight = ambient;
-    vDirect = uSunColor * ndl;
+    vColor = vec4(base.rgb * ambient, base.a);
+    vDirect = base.rgb * uSunColor * ndl;
     // Offset along the normal against shadow acne on sloped faces.
     vShadow = (uShadowMat * vec4(world.xyz + n * 0.08, 1.0)).xyz;
 #else
-    vLight = ambient + uSunColor * ndl;
+    vColor = vec4(base.rgb * (ambient + uSunColor * ndl), base.a);
 #endif
 #ifdef SPECULAR
     vNormal = n;
+    vWorld = world.xyz;
 #endif
 #endif
 }
 )";
 
 inline constexpr const char* SCENE_FS = R"(
-in vec4 vBase;
-in vec3 vLight;
-in vec3 vWorld;
-uniform vec3 uCamPos;
+in vec4 vColor;
+in float vFog;
 uniform vec3 uFogColor;
-uniform vec3 uFog; // start, 1 / (end - start), on
 #ifdef SHADOWS
 in vec3 vDirect;
 in vec3 vShadow;
@@ -78,24 +83,24 @@ uniform sampler2D uTex;
 #endif
 #ifdef SPECULAR
 in vec3 vNormal;
+in vec3 vWorld;
+uniform vec3 uCamPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uGloss;
 #endif
 out vec4 fragColor;
 void main() {
-    vec4 base = vBase;
-#ifdef TEXTURE
-    base *= texture(uTex, vUV);
-#endif
-    vec3 light = vLight;
+    vec4 color = vColor;
 #ifdef SHADOWS
     float lit = 1.0;
     if (all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0))))
         lit = texture(uShadowMap, vShadow);
-    light += vDirect * lit;
+    color.rgb += vDirect * lit;
 #endif
-    vec3 color = base.rgb * light;
+#ifdef TEXTURE
+    color *= texture(uTex, vUV);
+#endif
 #ifdef SPECULAR
     vec3 toEye = normalize(uCamPos - vWorld);
     vec3 h = normalize(toEye - uSunDir);
@@ -103,11 +108,9 @@ void main() {
 #ifdef SHADOWS
     spec *= lit;
 #endif
-    color += uSunColor * spec;
+    color.rgb += uSunColor * spec;
 #endif
-    float d = length(vWorld - uCamPos);
-    float f = clamp((d - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
-    fragColor = vec4(mix(color, uFogColor, f), base.a);
+    fragColor = vec4(mix(color.rgb, uFogColor, clamp(vFog, 0.0, 1.0)), color.a);
 }
 )";
 
@@ -134,31 +137,39 @@ void main() {
 }
 )";
 
-inline constexpr const char* SKY_FS = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
+// The sky as a dome of unit directions around the camera, coloured per
+// vertex (cheap in software: the fragments only take the interpolated
+// colour), drawn at the far plane behind everything.
+inline constexpr const char* SKY_VS = R"(
+layout(location = 0) in vec3 aDir;
+uniform mat4 uViewProj; // rotation only
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyBelow;
 uniform vec3 uFogColor;
 uniform float uFogOn;
-out vec4 fragColor;
+out vec3 vColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCamPos);
-    float h = dir.y;
+    float h = aDir.y;
     vec3 color;
     if (h >= 0.0) {
-        color = mix(uSkyHorizon, uSkyTop, pow(h, 0.6));
+        float t = 1.0 - (1.0 - h) * (1.0 - h);
+        color = mix(uSkyHorizon, uSkyTop, t);
         // A thin haze where the fogged ground meets the sky.
         color = mix(color, uFogColor, uFogOn * (1.0 - smoothstep(0.0, 0.06, h)) * 0.7);
     } else {
         vec3 edge = mix(uSkyHorizon, uFogColor, uFogOn * 0.7);
         color = mix(edge, uSkyBelow, smoothstep(0.0, 0.05, -h));
     }
-    fragColor = vec4(color, 1.0);
+    vColor = color;
+    gl_Position = (uViewProj * vec4(aDir, 1.0)).xyww;
 }
+)";
+
+inline constexpr const char* SKY_FS = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 // Camera-facing quads, one instance per particle.
@@ -170,6 +181,7 @@ uniform mat4 uViewProj;
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec3 uCamPos;
+uniform vec3 uCamForward;
 uniform vec3 uFog;
 out vec2 vUV;
 out vec4 vColor;
@@ -177,7 +189,7 @@ void main() {
     vec3 p = aPosSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * (aPosSize.w * 0.5);
     gl_Position = uViewProj * vec4(p, 1.0);
     vUV = vec2(aCorner.x * 0.5 + 0.5, 0.5 - aCorner.y * 0.5);
-    float f = clamp((length(p - uCamPos) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+    float f = clamp((dot(p - uCamPos, uCamForward) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
     vColor = vec4(aColor.rgb, aColor.a * (1.0 - f));
 }
 )";
