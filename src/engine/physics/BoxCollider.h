@@ -11,7 +11,8 @@ public:
     void setSize(const Vec3& size);
 
 protected:
-    btCollisionShape* createShape(const Vec3& scale, bool onBody, std::shared_ptr<void>& keepAlive) const override;
+    btCollisionShape* createShape(const Vec3& scale, bool onBody,
+                                  std::shared_ptr<void>& keepAlive) const override;
 
 private:
     Vec3 size_{1.0f};

@@ -12,10 +12,18 @@
 
 namespace nc::physics {
 
-inline btVector3 toBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
-inline Vec3 toNc(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-inline btQuaternion toBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quat toNc(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 toBt(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 toNc(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion toBt(const Quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat toNc(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
 
 struct Pose {
     Vec3 pos{0.0f};
@@ -34,6 +42,8 @@ inline Pose worldPose(const Transform& t) {
     return p;
 }
 
-inline btTransform toBt(const Vec3& pos, const Quat& rot) { return btTransform(toBt(rot), toBt(pos)); }
+inline btTransform toBt(const Vec3& pos, const Quat& rot) {
+    return btTransform(toBt(rot), toBt(pos));
+}
 
 } // namespace nc::physics

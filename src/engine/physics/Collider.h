@@ -45,8 +45,10 @@ public:
 
 protected:
     // The shape at the given world scale, centred on the collider's centre;
-    // `onBody` tells whether it becomes part of a moving body. `keepAlive` holds any data the shape points into (mesh arrays).
-    virtual btCollisionShape* createShape(const Vec3& scale, bool onBody, std::shared_ptr<void>& keepAlive) const = 0;
+    // `onBody` tells whether it becomes part of a moving body. `keepAlive` holds any data the shape points
+    // into (mesh arrays).
+    virtual btCollisionShape* createShape(const Vec3& scale, bool onBody,
+                                          std::shared_ptr<void>& keepAlive) const = 0;
     // Tells the world that the shape parameters changed.
     void shapeChanged();
 
@@ -62,15 +64,15 @@ private:
 
     // State owned by the world.
     PhysicsWorld* world_ = nullptr;
-    RigidBody* body_ = nullptr;       // owning body, when attached
+    RigidBody* body_ = nullptr; // owning body, when attached
     btCollisionShape* shape_ = nullptr;
     std::shared_ptr<void> shapeData_;
-    btRigidBody* object_ = nullptr;   // own collision object: static, or a trigger riding a body
+    btRigidBody* object_ = nullptr; // own collision object: static, or a trigger riding a body
     Vec3 builtScale_{1.0f};
     bool builtOnBody_ = false;
     bool dirty_ = true;
-    bool moving_ = false;             // a static collider that code has moved
-    int layer_ = -1;                  // layer the filter was built with
+    bool moving_ = false; // a static collider that code has moved
+    int layer_ = -1;      // layer the filter was built with
     // Pose of the shape: last seen (standalone) or relative to the body object.
     Vec3 posePos_{0.0f};
     Quat poseRot_{1, 0, 0, 0};

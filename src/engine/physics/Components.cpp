@@ -28,7 +28,9 @@ PhysicsWorld* worldForComponents() {
     return &Physics::world();
 }
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 } // namespace
 
@@ -39,7 +41,9 @@ Transform* Collision::transform() const {
     return gameObject ? &gameObject->transform() : nullptr;
 }
 
-GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+GameObject* RaycastHit::gameObject() const {
+    return collider ? collider->gameObject() : nullptr;
+}
 
 Transform* RaycastHit::transform() const {
     if (rigidbody) return &rigidbody->transform();
@@ -50,7 +54,9 @@ Transform* RaycastHit::transform() const {
 
 Collider::Collider() = default;
 
-Collider::~Collider() { release(); }
+Collider::~Collider() {
+    release();
+}
 
 void Collider::release() {
     if (world_) world_->removeCollider(this);
@@ -60,7 +66,9 @@ void Collider::onEnable() {
     if (PhysicsWorld* w = worldForComponents()) w->addCollider(this);
 }
 
-void Collider::onDisable() { release(); }
+void Collider::onDisable() {
+    release();
+}
 
 void Collider::shapeChanged() {
     dirty_ = true;
@@ -96,7 +104,9 @@ void Collider::setBounciness(float bounciness) {
 
 RigidBody::RigidBody() = default;
 
-RigidBody::~RigidBody() { release(); }
+RigidBody::~RigidBody() {
+    release();
+}
 
 void RigidBody::release() {
     if (world_) world_->removeBody(this);
@@ -106,7 +116,9 @@ void RigidBody::onEnable() {
     if (PhysicsWorld* w = worldForComponents()) w->addBody(this);
 }
 
-void RigidBody::onDisable() { release(); }
+void RigidBody::onDisable() {
+    release();
+}
 
 void RigidBody::changed() {
     if (world_) world_->bodyChanged(this);
@@ -122,7 +134,9 @@ void RigidBody::setMass(float kilograms) {
     changed();
 }
 
-Vec3 RigidBody::velocity() const { return body_ ? toNc(body_->getLinearVelocity()) : velocity_; }
+Vec3 RigidBody::velocity() const {
+    return body_ ? toNc(body_->getLinearVelocity()) : velocity_;
+}
 
 void RigidBody::setVelocity(const Vec3& v) {
     if (!finite(v)) {
@@ -136,7 +150,9 @@ void RigidBody::setVelocity(const Vec3& v) {
     }
 }
 
-Vec3 RigidBody::angularVelocity() const { return body_ ? toNc(body_->getAngularVelocity()) : angularVelocity_; }
+Vec3 RigidBody::angularVelocity() const {
+    return body_ ? toNc(body_->getAngularVelocity()) : angularVelocity_;
+}
 
 void RigidBody::setAngularVelocity(const Vec3& w) {
     if (!finite(w)) {
@@ -172,7 +188,8 @@ Vec3 RigidBody::worldCenterOfMass() const {
 Vec3 RigidBody::inertiaTensor() const {
     if (body_ && !kinematic_) {
         btVector3 inv = body_->getInvInertiaDiagLocal();
-        return Vec3(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0, inv.z() > 0 ? 1 / inv.z() : 0);
+        return Vec3(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0,
+                    inv.z() > 0 ? 1 / inv.z() : 0);
     }
     return inertia_;
 }
@@ -304,7 +321,9 @@ Quat RigidBody::rotation() const {
     return toNc(body_->getWorldTransform().getRotation());
 }
 
-bool RigidBody::isSleeping() const { return body_ && body_->getActivationState() == ISLAND_SLEEPING; }
+bool RigidBody::isSleeping() const {
+    return body_ && body_->getActivationState() == ISLAND_SLEEPING;
+}
 
 void RigidBody::wakeUp() {
     if (body_) body_->activate(true);
@@ -318,7 +337,9 @@ void RigidBody::refreshColliders() {
 
 WheelCollider::WheelCollider() = default;
 
-WheelCollider::~WheelCollider() { release(); }
+WheelCollider::~WheelCollider() {
+    release();
+}
 
 void WheelCollider::release() {
     if (world_) world_->removeWheel(this);
@@ -328,9 +349,13 @@ void WheelCollider::onEnable() {
     if (PhysicsWorld* w = worldForComponents()) w->addWheel(this);
 }
 
-void WheelCollider::onDisable() { release(); }
+void WheelCollider::onDisable() {
+    release();
+}
 
-float WheelCollider::rpm() const { return spin_ * 60.0f / (2.0f * math::PI); }
+float WheelCollider::rpm() const {
+    return spin_ * 60.0f / (2.0f * math::PI);
+}
 
 bool WheelCollider::getGroundHit(WheelHit& hit) const {
     hit = hit_;

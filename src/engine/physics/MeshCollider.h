@@ -22,7 +22,8 @@ public:
     void setConvex(bool convex);
 
 protected:
-    btCollisionShape* createShape(const Vec3& scale, bool onBody, std::shared_ptr<void>& keepAlive) const override;
+    btCollisionShape* createShape(const Vec3& scale, bool onBody,
+                                  std::shared_ptr<void>& keepAlive) const override;
 
 private:
     std::vector<Vec3> vertices_;

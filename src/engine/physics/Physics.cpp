@@ -17,7 +17,9 @@ PhysicsWorld& Physics::world() {
     return installPhysics(Engine::instance());
 }
 
-PhysicsWorld* Physics::find() { return Engine::exists() ? Engine::instance().service<PhysicsWorld>() : nullptr; }
+PhysicsWorld* Physics::find() {
+    return Engine::exists() ? Engine::instance().service<PhysicsWorld>() : nullptr;
+}
 
 bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                       uint32_t layerMask, QueryTriggers triggers) {
@@ -29,12 +31,20 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistan
     return world().raycast(origin, direction, maxDistance, hit, layerMask);
 }
 
-void Physics::ignoreLayerCollision(int a, int b, bool ignore) { world().ignoreLayerCollision(a, b, ignore); }
+void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
+    world().ignoreLayerCollision(a, b, ignore);
+}
 
-bool Physics::getIgnoreLayerCollision(int a, int b) { return world().getIgnoreLayerCollision(a, b); }
+bool Physics::getIgnoreLayerCollision(int a, int b) {
+    return world().getIgnoreLayerCollision(a, b);
+}
 
-Vec3 Physics::gravity() { return world().gravity(); }
+Vec3 Physics::gravity() {
+    return world().gravity();
+}
 
-void Physics::setGravity(const Vec3& gravity) { world().setGravity(gravity); }
+void Physics::setGravity(const Vec3& gravity) {
+    world().setGravity(gravity);
+}
 
 } // namespace nc

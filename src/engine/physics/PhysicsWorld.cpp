@@ -161,7 +161,8 @@ struct WorldImpl {
     std::vector<Event> events;
 
     WorldImpl() {
-        for (uint32_t& m : masks) m = PhysicsWorld::ALL_LAYERS;
+        for (uint32_t& m : masks)
+            m = PhysicsWorld::ALL_LAYERS;
         world.setGravity(toBt(gravity));
         // Static objects do not move; moved ones become kinematic and stay active.
         world.setForceUpdateAllAabbs(false);
@@ -219,8 +220,9 @@ struct WorldImpl {
                 if (pr.dead) continue;
                 std::erase(pr.collidersA, c);
                 std::erase(pr.collidersB, c);
-                std::erase_if(pr.points,
-                              [c](const ContactPoint& p) { return p.thisCollider == c || p.otherCollider == c; });
+                std::erase_if(pr.points, [c](const ContactPoint& p) {
+                    return p.thisCollider == c || p.otherCollider == c;
+                });
                 if (pr.collidersA.empty() || pr.collidersB.empty()) pr.dead = true;
             }
         }
@@ -270,7 +272,8 @@ struct WorldImpl {
 
     void applyProps(RigidBody* rb) {
         btRigidBody* b = rb->body_;
-        int flags = b->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        int flags = b->getCollisionFlags() &
+                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         if (rb->kinematic_) {
             b->setMassProps(0, btVector3(0, 0, 0));
             b->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -278,8 +281,10 @@ struct WorldImpl {
         } else {
             float mass = std::max(rb->mass_, 1e-4f);
             btVector3 inertia(0, 0, 0);
-            if (rb->inertiaSet_) inertia = toBt(rb->inertia_);
-            else if (rb->compound_->getNumChildShapes() > 0) rb->compound_->calculateLocalInertia(mass, inertia);
+            if (rb->inertiaSet_)
+                inertia = toBt(rb->inertia_);
+            else if (rb->compound_->getNumChildShapes() > 0)
+                rb->compound_->calculateLocalInertia(mass, inertia);
             if (inertia.length2() <= SIMD_EPSILON) inertia = btVector3(1, 1, 1) * (0.1f * mass);
             b->setMassProps(mass, inertia);
             b->setCollisionFlags(flags);
@@ -288,7 +293,8 @@ struct WorldImpl {
         }
         b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         b->setGravity(rb->useGravity_ ? toBt(gravity) : btVector3(0, 0, 0));
-        b->setDamping(1.0f - std::exp(-std::max(0.0f, rb->drag_)), 1.0f - std::exp(-std::max(0.0f, rb->angularDrag_)));
+        b->setDamping(1.0f - std::exp(-std::max(0.0f, rb->drag_)),
+                      1.0f - std::exp(-std::max(0.0f, rb->angularDrag_)));
         b->setLinearFactor(btVector3(rb->freezePosition_[0] ? 0 : 1, rb->freezePosition_[1] ? 0 : 1,
                                      rb->freezePosition_[2] ? 0 : 1));
         b->setAngularFactor(btVector3(rb->freezeRotation_[0] ? 0 : 1, rb->freezeRotation_[1] ? 0 : 1,
@@ -422,7 +428,8 @@ struct WorldImpl {
             bool onBody = owner && !c->isTrigger_;
             bool rescaled = !nearlyEqual(p.scale, c->builtScale_);
             bool attached = c->object_ || c->body_;
-            if (!c->dirty_ && attached && owner == c->body_ && !rescaled && c->builtOnBody_ == onBody) continue;
+            if (!c->dirty_ && attached && owner == c->body_ && !rescaled && c->builtOnBody_ == onBody)
+                continue;
             detachCollider(c);
             if (c->dirty_ || rescaled || c->builtOnBody_ != onBody || !c->shape_) {
                 releaseShape(c);
@@ -551,7 +558,8 @@ struct WorldImpl {
                 any = true;
             }
             if (rb->angularAcceleration_ != Vec3(0.0f)) {
-                b->setAngularVelocity(b->getAngularVelocity() + toBt(rb->angularAcceleration_ * h) * b->getAngularFactor());
+                b->setAngularVelocity(b->getAngularVelocity() +
+                                      toBt(rb->angularAcceleration_ * h) * b->getAngularFactor());
                 any = true;
             }
             if (firstSubStep) {
@@ -564,7 +572,8 @@ struct WorldImpl {
                     any = true;
                 }
                 if (rb->angularVelocityChange_ != Vec3(0.0f)) {
-                    b->setAngularVelocity(b->getAngularVelocity() + toBt(rb->angularVelocityChange_) * b->getAngularFactor());
+                    b->setAngularVelocity(b->getAngularVelocity() +
+                                          toBt(rb->angularVelocityChange_) * b->getAngularFactor());
                     any = true;
                 }
             }
@@ -594,8 +603,8 @@ struct WorldImpl {
         Collider* collider = nullptr;
     };
 
-    static bool castBox(const btBoxShape* box, const btTransform& t, const btVector3& from, const btVector3& to,
-                        float radius, float& fraction, btVector3& normal) {
+    static bool castBox(const btBoxShape* box, const btTransform& t, const btVector3& from,
+                        const btVector3& to, float radius, float& fraction, btVector3& normal) {
         btTransform inv = t.inverse();
         btVector3 a = inv * from;
         btVector3 d = inv * to - a;
@@ -656,18 +665,21 @@ struct WorldImpl {
             if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
-            normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            normal = normalInWorldSpace
+                         ? r.m_hitNormalLocal
+                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             return r.m_hitFraction;
         }
     };
 
     struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
         btVector3 motion;
-        ClosestSweep(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to), motion(to - from) {}
+        ClosestSweep(const btVector3& from, const btVector3& to)
+            : ClosestConvexResultCallback(from, to), motion(to - from) {}
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-            btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                             : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            btVector3 n = normalInWorldSpace
+                              ? r.m_hitNormalLocal
+                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             if (n.dot(motion) >= 0) return 1; // only surfaces moved into
             return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
         }
@@ -680,8 +692,8 @@ struct WorldImpl {
         case BOX_SHAPE_PROXYTYPE:
             return castBox(static_cast<const btBoxShape*>(shape), t, from, to, radius, fraction, normal);
         case SPHERE_SHAPE_PROXYTYPE:
-            return castSphere(t.getOrigin(), static_cast<const btSphereShape*>(shape)->getRadius() + radius, from, to,
-                              fraction, normal);
+            return castSphere(t.getOrigin(), static_cast<const btSphereShape*>(shape)->getRadius() + radius,
+                              from, to, fraction, normal);
         default:
             break;
         }
@@ -708,10 +720,10 @@ struct WorldImpl {
     // Which objects and colliders a cast may hit.
     struct CastFilter {
         uint32_t layerMask = PhysicsWorld::ALL_LAYERS; // by the collider's layer (rays)
-        int proxyMask = -1;                           // by the object's filter group (sweeps)
+        int proxyMask = -1;                            // by the object's filter group (sweeps)
         bool hitTriggers = false;
         const btCollisionObject* self = nullptr;
-        btDispatcher* dispatcher = nullptr;           // sweeps: only what the body collides with
+        btDispatcher* dispatcher = nullptr; // sweeps: only what the body collides with
 
         bool object(const btCollisionObject* o, const btBroadphaseProxy* proxy) const {
             if (o == self || o->getUserIndex() <= 0) return false;
@@ -743,7 +755,8 @@ struct WorldImpl {
             m_lambda_max = dir.dot(b - a);
         }
 
-        void test(const btCollisionShape* shape, const btTransform& t, const btCollisionObject* o, Collider* c) {
+        void test(const btCollisionShape* shape, const btTransform& t, const btCollisionObject* o,
+                  Collider* c) {
             float f = 1;
             btVector3 n;
             if (castShape(shape, t, o, from, to, radius, f, n) && f < best.fraction) best = {f, n, o, c};
@@ -757,8 +770,8 @@ struct WorldImpl {
                 int n = std::min(compound->getNumChildShapes(), static_cast<int>(rb->solids_.size()));
                 for (int i = 0; i < n; ++i)
                     if (filter.collider(rb->solids_[i]))
-                        test(compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i), o,
-                             rb->solids_[i]);
+                        test(compound->getChildShape(i),
+                             o->getWorldTransform() * compound->getChildTransform(i), o, rb->solids_[i]);
             } else if (Collider* c = asCollider(o)) {
                 if (filter.collider(c)) test(c->shape_, o->getWorldTransform(), o, c);
             }
@@ -857,7 +870,8 @@ struct WorldImpl {
             if (dynamic) {
                 b->applyImpulse(upBt * impulse, r);
                 if (groundDynamic)
-                    groundDynamic->applyImpulse(-upBt * impulse, point - groundDynamic->getCenterOfMassPosition());
+                    groundDynamic->applyImpulse(-upBt * impulse,
+                                                point - groundDynamic->getCenterOfMassPosition());
             }
             float load = impulse / h;
 
@@ -876,14 +890,16 @@ struct WorldImpl {
             float longLimit = muLong * load * h;
             float mLong = effectiveMass(b, r, fwdBt);
             float drive = w->motorTorque / radius * h;
-            float brakeCap = (std::max(0.0f, w->brakeTorque) / radius + std::max(0.0f, w->rollingResistance) * load) * h;
+            float brakeCap =
+                (std::max(0.0f, w->brakeTorque) / radius + std::max(0.0f, w->rollingResistance) * load) * h;
             float vAfter = vLong + (mLong > 0 ? drive / mLong : 0.0f);
             float wanted = drive + std::clamp(-vAfter * mLong, -brakeCap, brakeCap);
             float longImpulse = std::clamp(wanted, -longLimit, longLimit);
             if (dynamic && longImpulse != 0) {
                 b->applyImpulse(fwdBt * longImpulse, r);
                 if (groundDynamic)
-                    groundDynamic->applyImpulse(-fwdBt * longImpulse, appPoint - groundDynamic->getCenterOfMassPosition());
+                    groundDynamic->applyImpulse(-fwdBt * longImpulse,
+                                                appPoint - groundDynamic->getCenterOfMassPosition());
             }
             // Grip along and across the tyre are independent: a car under full
             // drive keeps its sideways grip, as players expect of a racer.
@@ -906,7 +922,8 @@ struct WorldImpl {
             wh.sidewaysSlip = vLat;
             wh.collider = hit.collider;
             if (dynamic)
-                wheelContacts.push_back({w, r, sideBt, hit.object, appPoint, effectiveMass(b, r, sideBt), latLimit, 0});
+                wheelContacts.push_back(
+                    {w, r, sideBt, hit.object, appPoint, effectiveMass(b, r, sideBt), latLimit, 0});
         }
         // Sideways grip: a few sequential passes so the wheels share the work.
         for (int pass = 0; pass < 3; ++pass) {
@@ -961,7 +978,8 @@ struct WorldImpl {
         if (Collider* c = asCollider(o)) return c;
         RigidBody* rb = asBody(o);
         if (!rb || rb->solids_.empty()) return nullptr;
-        if (childIndex >= 0 && childIndex < static_cast<int>(rb->solids_.size())) return rb->solids_[childIndex];
+        if (childIndex >= 0 && childIndex < static_cast<int>(rb->solids_.size()))
+            return rb->solids_[childIndex];
         return rb->solids_.front();
     }
 
@@ -1040,7 +1058,8 @@ struct WorldImpl {
     static void recipients(const btCollisionObject* o, const std::vector<Collider*>& cols,
                            std::vector<GameObject*>& out) {
         out.clear();
-        for (Collider* c : cols) addUnique(out, c->gameObject());
+        for (Collider* c : cols)
+            addUnique(out, c->gameObject());
         if (RigidBody* rb = FilteringDispatcher::ownerBody(o)) addUnique(out, rb->gameObject());
     }
 
@@ -1060,10 +1079,13 @@ struct WorldImpl {
         events.clear();
         for (PairRec& pr : cur) {
             if (pr.dead) continue;
-            auto it = prevIndex.find(std::make_pair(static_cast<const void*>(pr.a), static_cast<const void*>(pr.b)));
+            auto it = prevIndex.find(
+                std::make_pair(static_cast<const void*>(pr.a), static_cast<const void*>(pr.b)));
             bool was = it != prevIndex.end() && !prev[it->second].dead;
-            if (!was) events.push_back({Event::ENTER, &pr});
-            else if (!pr.trigger) events.push_back({Event::STAY, &pr});
+            if (!was)
+                events.push_back({Event::ENTER, &pr});
+            else if (!pr.trigger)
+                events.push_back({Event::STAY, &pr});
         }
         for (PairRec& pr : prev) {
             if (pr.dead) continue;
@@ -1108,7 +1130,8 @@ struct WorldImpl {
                 forA.contacts = pr.points;
                 forB.contacts.reserve(pr.points.size());
                 for (const ContactPoint& cp : pr.points)
-                    forB.contacts.push_back({cp.point, -cp.normal, cp.separation, cp.otherCollider, cp.thisCollider});
+                    forB.contacts.push_back(
+                        {cp.point, -cp.normal, cp.separation, cp.otherCollider, cp.thisCollider});
             }
             switch (ev.type) {
             case Event::ENTER:
@@ -1132,8 +1155,8 @@ struct WorldImpl {
         std::erase_if(prev, [](const PairRec& p) { return p.dead; });
         prevIndex.clear();
         for (size_t i = 0; i < prev.size(); ++i)
-            prevIndex.emplace(std::make_pair(static_cast<const void*>(prev[i].a), static_cast<const void*>(prev[i].b)),
-                              i);
+            prevIndex.emplace(
+                std::make_pair(static_cast<const void*>(prev[i].a), static_cast<const void*>(prev[i].b)), i);
     }
 
     void rotatePairs() {
@@ -1175,9 +1198,12 @@ PhysicsWorld::PhysicsWorld(Engine* engine) : engine_(engine), impl_(std::make_un
 
 PhysicsWorld::~PhysicsWorld() {
     // Anything still registered lets go before the Bullet world goes.
-    for (Collider* c : std::vector<Collider*>(impl_->colliders)) removeCollider(c);
-    for (WheelCollider* w : std::vector<WheelCollider*>(impl_->wheels)) removeWheel(w);
-    for (RigidBody* rb : std::vector<RigidBody*>(impl_->bodies)) removeBody(rb);
+    for (Collider* c : std::vector<Collider*>(impl_->colliders))
+        removeCollider(c);
+    for (WheelCollider* w : std::vector<WheelCollider*>(impl_->wheels))
+        removeWheel(w);
+    for (RigidBody* rb : std::vector<RigidBody*>(impl_->bodies))
+        removeBody(rb);
     if (engine_) engine_->removeSystem(this);
 }
 
@@ -1191,7 +1217,8 @@ void PhysicsWorld::physicsStep(float dt) {
     for (int k = 0; k < subSteps_; ++k) {
         w.placeKinematics(static_cast<float>(k + 1) / static_cast<float>(subSteps_));
         w.applyUserForces(k == 0, h);
-        for (RigidBody* rb : w.bodies) w.simulateWheels(rb, h);
+        for (RigidBody* rb : w.bodies)
+            w.simulateWheels(rb, h);
         w.sweepFastBodies(h);
         w.world.stepSimulation(h, 0, h);
         w.collectContacts(k);
@@ -1210,7 +1237,9 @@ void PhysicsWorld::sceneUnloaded(Scene&) {
     impl_->movers.clear();
 }
 
-Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+Vec3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsWorld::setGravity(const Vec3& gravity) {
     impl_->gravity = gravity;
@@ -1274,10 +1303,16 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
     return true;
 }
 
-void PhysicsWorld::syncTransforms() { impl_->flushTopology(); }
+void PhysicsWorld::syncTransforms() {
+    impl_->flushTopology();
+}
 
-int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
-int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
+int PhysicsWorld::bodyCount() const {
+    return static_cast<int>(impl_->bodies.size());
+}
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(impl_->colliders.size());
+}
 
 void PhysicsWorld::addCollider(Collider* c) {
     if (c->world_) return;
@@ -1344,9 +1379,12 @@ void PhysicsWorld::bodyChanged(RigidBody* rb) {
 }
 
 void PhysicsWorld::bodyCollidersChanged(RigidBody* rb) {
-    for (Collider* c : rb->solids_) c->dirty_ = true;
-    for (Collider* c : rb->triggers_) c->dirty_ = true;
-    for (WheelCollider* w : rb->wheels_) w->dirty_ = true;
+    for (Collider* c : rb->solids_)
+        c->dirty_ = true;
+    for (Collider* c : rb->triggers_)
+        c->dirty_ = true;
+    for (WheelCollider* w : rb->wheels_)
+        w->dirty_ = true;
     rb->compoundDirty_ = true;
     impl_->topologyDirty = true;
 }

@@ -24,9 +24,13 @@ namespace {
 
 constexpr float MIN_EXTENT = 0.001f;
 
-Vec3 absScale(const Vec3& s) { return Vec3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)); }
+Vec3 absScale(const Vec3& s) {
+    return Vec3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z));
+}
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 } // namespace
 
@@ -151,7 +155,8 @@ struct MeshData {
 
 } // namespace
 
-btCollisionShape* MeshCollider::createShape(const Vec3& scale, bool onBody, std::shared_ptr<void>& keepAlive) const {
+btCollisionShape* MeshCollider::createShape(const Vec3& scale, bool onBody,
+                                            std::shared_ptr<void>& keepAlive) const {
     if (indices_.empty()) {
         Log::warning("MeshCollider on " + (gameObject() ? gameObject()->name() : std::string("?")) +
                      " has no triangles");
@@ -160,7 +165,8 @@ btCollisionShape* MeshCollider::createShape(const Vec3& scale, bool onBody, std:
     if (convex_ || onBody) {
         // Moving triangle soups do not collide reliably: moving meshes use their hull.
         auto* hull = new btConvexHullShape();
-        for (const Vec3& v : vertices_) hull->addPoint(toBt(v * scale), false);
+        for (const Vec3& v : vertices_)
+            hull->addPoint(toBt(v * scale), false);
         hull->recalcLocalAabb();
         hull->optimizeConvexHull();
         return hull;

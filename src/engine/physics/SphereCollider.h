@@ -11,7 +11,8 @@ public:
     void setRadius(float radius);
 
 protected:
-    btCollisionShape* createShape(const Vec3& scale, bool onBody, std::shared_ptr<void>& keepAlive) const override;
+    btCollisionShape* createShape(const Vec3& scale, bool onBody,
+                                  std::shared_ptr<void>& keepAlive) const override;
 
 private:
     float radius_ = 0.5f;

@@ -46,10 +46,10 @@ class WheelCollider : public Component {
 public:
     float radius = 0.35f;
     float suspensionDistance = 0.3f;
-    float spring = 35000.0f;  // N/m
-    float damper = 4500.0f;   // N s/m
+    float spring = 35000.0f; // N/m
+    float damper = 4500.0f;  // N s/m
     float targetPosition = 0.5f;
-    float mass = 20.0f;       // kg, for the spin of a wheel in the air
+    float mass = 20.0f; // kg, for the spin of a wheel in the air
     Vec3 center{0.0f};
     // Height above the contact at which tyre forces act; raising it toward the
     // centre of mass makes a car less keen to roll.
@@ -93,10 +93,10 @@ private:
     Vec3 relPos_{0.0f};
     Quat relRot_{1, 0, 0, 0};
     bool grounded_ = false;
-    float extension_ = 0;   // from the centre to the wheel centre along -up
+    float extension_ = 0; // from the centre to the wheel centre along -up
     float compression_ = 0;
-    float spin_ = 0;        // rad/s
-    float spinAngle_ = 0;   // radians
+    float spin_ = 0;      // rad/s
+    float spinAngle_ = 0; // radians
     float lastExtension_ = -1;
     WheelHit hit_;
     int registration_ = 0;

@@ -45,6 +45,34 @@ TEST_F(ContactTest, TriggerEnterAndExitReachTriggerChildAndRootOnce) {
     EXPECT_EQ(gateLog->collisionEnters + rootLog->collisionEnters, 0);
 }
 
+// A trigger on a child of a moving body rides along with it.
+TEST_F(ContactTest, TriggerOnABodyFollowsItAndReportsToTheBody) {
+    GameObject* post = staticBox("Post", Vec3(3, 0, 10), Vec3(1, 1, 1), 0);
+    auto* postLog = post->addComponent<Recorder>();
+    GameObject* car = dynamicBox("Car", Vec3(0, 0, 0), Vec3(1, 1, 2), 1000);
+    auto* rb = car->getComponent<RigidBody>();
+    rb->setUseGravity(false);
+    rb->setVelocity(Vec3(0, 0, 10));
+    GameObject* sensor = GameObject::create("Sensor", car);
+    auto* sensorBox = sensor->addComponent<BoxCollider>();
+    sensorBox->setTrigger(true);
+    sensorBox->setSize(Vec3(4, 1, 1));
+    sensorBox->setCenter(Vec3(2, 0, 0)); // reaches out to the right
+    auto* carLog = car->addComponent<Recorder>();
+    auto* sensorLog = sensor->addComponent<Recorder>();
+    step(100);
+    EXPECT_EQ(sensorLog->triggerEnters, 1);
+    EXPECT_EQ(carLog->triggerEnters, 1);
+    EXPECT_EQ(postLog->triggerEnters, 1);
+    EXPECT_EQ(postLog->triggerOthers[0], sensorBox);
+    EXPECT_EQ(sensorLog->triggerExits, 1);
+    EXPECT_EQ(postLog->triggerExits, 1);
+    // The sensor neither pushed the post nor got pushed: the car never touched it.
+    EXPECT_EQ(carLog->collisionEnters, 0);
+    EXPECT_NEAR(car->transform().position().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(rb->velocity().z, 10.0f, 1e-3f);
+}
+
 TEST_F(ContactTest, CollisionBeginStayEndWithContactPoints) {
     GameObject* floor = ground(0, 8);
     auto* floorLog = floor->addComponent<Recorder>();
@@ -94,7 +122,8 @@ TEST_F(ContactTest, ImpactReportsRelativeVelocity) {
     GameObject* b = ball("Ball", Vec3(0, 3, 0));
     b->getComponent<RigidBody>()->setVelocity(Vec3(0, -10, 0));
     auto* log = b->addComponent<Recorder>();
-    for (int i = 0; i < 20 && log->collisionEnters == 0; ++i) step();
+    for (int i = 0; i < 20 && log->collisionEnters == 0; ++i)
+        step();
     ASSERT_EQ(log->collisionEnters, 1);
     // The ground comes up at the ball at about its falling speed.
     EXPECT_GT(log->enters[0].relativeVelocity.y, 9.0f);
@@ -253,11 +282,21 @@ TEST_F(ContactTest, RaycastFindsNearestOnMaskedLayers) {
 
     ASSERT_TRUE(Physics::raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), 100, hit, ~(1u << 3)));
     EXPECT_EQ(hit.gameObject()->name(), "Far");
-    ASSERT_TRUE(Physics::raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), 100, hit, Physics::ALL_LAYERS, QueryTriggers::Collide));
+    ASSERT_TRUE(Physics::raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), 100, hit, Physics::ALL_LAYERS,
+                                 QueryTriggers::Collide));
     EXPECT_EQ(hit.gameObject()->name(), "Trigger");
     EXPECT_FALSE(Physics::raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), 4.0f));
     EXPECT_FALSE(Physics::raycast(Vec3(0, 0, 0), Vec3(0, 0, 0), 100));
     EXPECT_FALSE(Physics::raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), 100, 1u << 7));
+
+    // Colliders sit at their centre, scaled with their object.
+    GameObject* side = GameObject::create("Side");
+    side->transform().setPosition(Vec3(20, 0, 0));
+    side->transform().setLocalScale(Vec3(2, 2, 2));
+    side->addComponent<SphereCollider>()->setCenter(Vec3(0, 0, 3));
+    ASSERT_TRUE(Physics::raycast(Vec3(20, 10, 6), Vec3(0, -1, 0), 20, hit));
+    EXPECT_EQ(hit.gameObject(), side);
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f); // radius 0.5 x scale 2
 }
 
 TEST_F(ContactTest, RaycastReportsTheChildColliderOfACompoundBody) {

@@ -58,7 +58,8 @@ protected:
 
     // One rendered frame of exactly one physics step.
     void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine.runFrame(Time::FIXED_DELTA_TIME);
+        for (int i = 0; i < frames; ++i)
+            engine.runFrame(Time::FIXED_DELTA_TIME);
     }
 
     GameObject* staticBox(const std::string& name, const Vec3& pos, const Vec3& size, int layer = 0) {
@@ -107,7 +108,8 @@ struct TestCar {
         rr()->motorTorque = torque;
     }
     void brake(float torque) {
-        for (WheelCollider* w : wheels) w->brakeTorque = torque;
+        for (WheelCollider* w : wheels)
+            w->brakeTorque = torque;
     }
     void steer(float degrees) {
         fl()->steerAngle = degrees;
@@ -131,7 +133,8 @@ inline TestCar makeCar(const Vec3& pos, float yawDegrees = 0) {
     car.body->setCenterOfMass(Vec3(0, -0.25f, 0));
     car.body->setAngularDrag(0.1f);
     const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-    const Vec3 at[4] = {{-0.8f, -0.1f, 1.35f}, {0.8f, -0.1f, 1.35f}, {-0.8f, -0.1f, -1.35f}, {0.8f, -0.1f, -1.35f}};
+    const Vec3 at[4] = {
+        {-0.8f, -0.1f, 1.35f}, {0.8f, -0.1f, 1.35f}, {-0.8f, -0.1f, -1.35f}, {0.8f, -0.1f, -1.35f}};
     for (int i = 0; i < 4; ++i) {
         GameObject* w = GameObject::create(names[i], car.root);
         w->setLayer(11);

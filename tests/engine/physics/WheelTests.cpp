@@ -73,12 +73,15 @@ TEST_F(WheelTest, BrakesUnderBrakeTorque) {
 }
 
 TEST_F(WheelTest, DisabledWheelsApplyNothing) {
-    for (WheelCollider* w : car.wheels) w->setEnabled(false);
+    for (WheelCollider* w : car.wheels)
+        w->setEnabled(false);
     step(50);
-    for (WheelCollider* w : car.wheels) EXPECT_FALSE(w->isGrounded());
+    for (WheelCollider* w : car.wheels)
+        EXPECT_FALSE(w->isGrounded());
     // Down on its shell.
     EXPECT_NEAR(car.root->transform().position().y, 0.3f, 0.05f);
-    for (WheelCollider* w : car.wheels) w->setEnabled(true);
+    for (WheelCollider* w : car.wheels)
+        w->setEnabled(true);
     step(100);
     EXPECT_GT(car.root->transform().position().y, 0.45f);
 }
@@ -105,7 +108,8 @@ TEST_P(SteerTest, TurnsWithSteerAngle) {
     Vec3 v = car.body->velocity();
     Vec3 fwd = car.root->transform().forward();
     EXPECT_GT(glm::dot(glm::normalize(v), fwd), 0.97f) << "sliding sideways";
-    for (WheelCollider* w : car.wheels) EXPECT_TRUE(w->isGrounded());
+    for (WheelCollider* w : car.wheels)
+        EXPECT_TRUE(w->isGrounded());
     EXPECT_NEAR(math::deltaAngle(0, car.root->transform().eulerAngles().z), 0.0f, 5.0f); // not rolled over
 }
 
@@ -122,8 +126,35 @@ TEST_F(WheelTest, HoldsItsLineAtTopSpeed) {
     step(100);
     EXPECT_GT(car.speed(), 100.0f);
     EXPECT_NEAR(car.root->transform().position().y, 0.52f, 0.1f);
-    for (WheelCollider* w : car.wheels) EXPECT_TRUE(w->isGrounded());
+    for (WheelCollider* w : car.wheels)
+        EXPECT_TRUE(w->isGrounded());
     EXPECT_GT(math::deltaAngle(0, heading()), 1.0f);
+}
+
+TEST_F(WheelTest, CarAtNitroSpeedStopsAtABarrier) {
+    struct Case {
+        float yaw;
+        Vec3 velocity;
+    };
+    // Nose first, and drifting side first into the wall.
+    for (Case c : {Case{0, Vec3(0, 0, 150)}, Case{90, Vec3(0, 0, 150)}, Case{20, Vec3(50, 0, 140)}}) {
+        GameObject* wall = staticBox("Barrier", Vec3(0, 1, 60), Vec3(200, 3, 1), 8);
+        auto* log = wall->addComponent<Recorder>();
+        car.root->transform().setPosition(Vec3(0, 0.53f, 0));
+        car.root->transform().setEulerAngles(Vec3(0, c.yaw, 0));
+        car.body->setVelocity(c.velocity);
+        car.body->setAngularVelocity(Vec3(0));
+        float furthest = -1e9f;
+        for (int i = 0; i < 60; ++i) {
+            step(1);
+            furthest = std::max(furthest, car.root->transform().position().z);
+        }
+        EXPECT_LT(furthest, 59.5f) << "yaw " << c.yaw;
+        EXPECT_GE(log->collisionEnters, 1) << "yaw " << c.yaw;
+        EXPECT_EQ(log->enters.front().gameObject, car.root->transform().find("Shell")->gameObject());
+        GameObject::destroy(wall);
+        step(1);
+    }
 }
 
 TEST_F(WheelTest, OffTheGroundTheHitIsUnderTheWheel) {
