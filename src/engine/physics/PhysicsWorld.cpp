@@ -428,8 +428,9 @@ struct WorldImpl {
             bool onBody = owner && !c->isTrigger_;
             bool rescaled = !nearlyEqual(p.scale, c->builtScale_);
             bool attached = c->object_ || c->body_;
-            if (!c->dirty_ && attached && owner == c->body_ && !rescaled && c->builtOnBody_ == onBody)
-                continue;
+            bool unchanged = !c->dirty_ && owner == c->body_ && !rescaled && c->builtOnBody_ == onBody;
+            // A collider without a shape (bad mesh) waits for new data.
+            if (unchanged && (attached || !c->shape_)) continue;
             detachCollider(c);
             if (c->dirty_ || rescaled || c->builtOnBody_ != onBody || !c->shape_) {
                 releaseShape(c);
@@ -1328,6 +1329,8 @@ void PhysicsWorld::removeCollider(Collider* c) {
     impl_->detachCollider(c);
     impl_->releaseShape(c);
     impl_->wakeAll = true;
+    for (WheelCollider* w : impl_->wheels)
+        if (w->hit_.collider == c) w->hit_.collider = nullptr;
     std::erase(impl_->colliders, c);
     std::erase(impl_->movers, c);
     c->world_ = nullptr;
