@@ -44,7 +44,7 @@ std::shared_ptr<Material> sharedMaterial(const char* name, Color color, float gl
 }
 
 struct SharedLooks {
-    std::shared_ptr<Material> glass = sharedMaterial("CarGlass", {0.06f, 0.08f, 0.11f, 1}, 0.95f);
+    std::shared_ptr<Material> glass = sharedMaterial("CarGlass", {0.09f, 0.12f, 0.17f, 1}, 0.95f);
     std::shared_ptr<Material> lamps = sharedMaterial("CarLamps", {1, 1, 1, 1}, 0.5f, true);
     std::shared_ptr<Material> wheels = sharedMaterial("CarWheels", {1, 1, 1, 1}, 0.25f);
     std::shared_ptr<Material> flame = sharedMaterial("NitroFlame", {1, 1, 1, 0.85f}, 0, true, true);
