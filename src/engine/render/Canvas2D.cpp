@@ -12,7 +12,9 @@ namespace nc {
 
 namespace {
 constexpr float ITALIC_SLANT = 0.2f; // x shift per unit of height above the baseline
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 } // namespace
 
 uint32_t packColor(const Color& c) {
@@ -34,7 +36,9 @@ void Canvas2D::clear() {
     clips_.push_back(Clip{0, 0, width_, height_});
 }
 
-void Canvas2D::setTransform(const Mat4& m) { transform_ = m; }
+void Canvas2D::setTransform(const Mat4& m) {
+    transform_ = m;
+}
 
 Vec2 Canvas2D::apply(const Vec2& p) const {
     Vec4 r = transform_ * Vec4(p, 0.0f, 1.0f);
@@ -72,40 +76,47 @@ void Canvas2D::popClip() {
     clips_.pop_back();
 }
 
-void Canvas2D::addQuad(const Vec2 (&pixels)[4], const Vec2 (&uvs)[4], uint32_t color, const Texture* texture) {
+void Canvas2D::addQuad(const Vec2 (&pixels)[4], const Vec2 (&uvs)[4], uint32_t color,
+                       const Texture* texture) {
     const Clip& clip = clips_.back();
     if (clip.w <= 0 || clip.h <= 0 || (color >> 24) == 0) return;
     Batch* b = batches_.empty() ? nullptr : &batches_.back();
     if (!b || b->texture != texture || b->clipX != clip.x || b->clipY != clip.y || b->clipWidth != clip.w ||
         b->clipHeight != clip.h) {
-        batches_.push_back(Batch{texture, static_cast<int>(vertices_.size()), 0, clip.x, clip.y, clip.w, clip.h});
+        batches_.push_back(
+            Batch{texture, static_cast<int>(vertices_.size()), 0, clip.x, clip.y, clip.w, clip.h});
         b = &batches_.back();
     }
-    for (int i = 0; i < 4; ++i) vertices_.push_back(Vertex{pixels[i], uvs[i], color});
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back(Vertex{pixels[i], uvs[i], color});
     b->vertexCount += 4;
 }
 
-void Canvas2D::drawQuad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], const Color& color, const Texture* texture) {
+void Canvas2D::drawQuad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], const Color& color,
+                        const Texture* texture) {
     Vec2 px[4];
-    for (int i = 0; i < 4; ++i) px[i] = apply(corners[i]);
+    for (int i = 0; i < 4; ++i)
+        px[i] = apply(corners[i]);
     addQuad(px, uvs, packColor(color), texture);
 }
 
 void Canvas2D::fillRect(const Rect2D& r, const Color& color) {
-    const Vec2 corners[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    const Vec2 corners[4] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
     const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     drawQuad(corners, uvs, color, nullptr);
 }
 
 void Canvas2D::drawTexture(const Texture& texture, const Rect2D& r, const Color& tint, const Rect2D& uv) {
-    const Vec2 corners[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
-    const Vec2 uvs[4] = {{uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height},
-                         {uv.x, uv.y + uv.height}};
+    const Vec2 corners[4] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    const Vec2 uvs[4] = {
+        {uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}, {uv.x, uv.y + uv.height}};
     drawQuad(corners, uvs, tint, &texture);
 }
 
-void Canvas2D::drawText(Font& font, std::string_view text, const Vec2& topLeft, float size, const Color& color,
-                        bool italic) {
+void Canvas2D::drawText(Font& font, std::string_view text, const Vec2& topLeft, float size,
+                        const Color& color, bool italic) {
     if (!font.valid() || size <= 0) return;
     // Rasterise at the on-screen size so scaled text stays sharp.
     int px = std::clamp(static_cast<int>(std::lround(size * rasterScale())), Font::MIN_PIXEL_SIZE,
@@ -128,9 +139,11 @@ void Canvas2D::drawText(Font& font, std::string_view text, const Vec2& topLeft, 
             float x1 = x0 + g.size.x * k, y1 = y0 + g.size.y * k;
             float s0 = (pen.y - y0) * slant, s1 = (pen.y - y1) * slant;
             const Vec2 corners[4] = {{x0 + s0, y0}, {x1 + s0, y0}, {x1 + s1, y1}, {x0 + s1, y1}};
-            const Vec2 uvs[4] = {{g.uv0.x, g.uv0.y}, {g.uv1.x, g.uv0.y}, {g.uv1.x, g.uv1.y}, {g.uv0.x, g.uv1.y}};
+            const Vec2 uvs[4] = {
+                {g.uv0.x, g.uv0.y}, {g.uv1.x, g.uv0.y}, {g.uv1.x, g.uv1.y}, {g.uv0.x, g.uv1.y}};
             Vec2 pixels[4];
-            for (int c = 0; c < 4; ++c) pixels[c] = apply(corners[c]);
+            for (int c = 0; c < 4; ++c)
+                pixels[c] = apply(corners[c]);
             addQuad(pixels, uvs, packed, font.atlas().page(g.page).get());
         }
         pen.x += g.advance * k;

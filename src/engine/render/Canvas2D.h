@@ -38,7 +38,7 @@ public:
     struct Batch {
         const Texture* texture; // null: plain colour
         int firstVertex;
-        int vertexCount; // four per quad
+        int vertexCount;                         // four per quad
         int clipX, clipY, clipWidth, clipHeight; // pixels, top-left origin
     };
 

@@ -33,9 +33,9 @@ public:
     void setFloat(const std::string& property, float v) { floats_[property] = v; }
 
     std::shared_ptr<Texture> texture;
-    bool unlit = false;        // emissive: neon, lit windows, sky, flames
-    bool transparent = false;  // blended after opaque geometry
-    float glossiness = 0.0f;   // 0 matte .. 1 glossy (paint, wet asphalt)
+    bool unlit = false;       // emissive: neon, lit windows, sky, flames
+    bool transparent = false; // blended after opaque geometry
+    float glossiness = 0.0f;  // 0 matte .. 1 glossy (paint, wet asphalt)
 
 private:
     std::string name_;

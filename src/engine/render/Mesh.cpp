@@ -28,7 +28,8 @@ void Mesh::append(const Mesh& other, const Mat4& m) {
             uvs.push_back(i < other.uvs.size() ? other.uvs[i] : Vec2(0.0f));
         }
     }
-    for (uint32_t idx : other.indices) indices.push_back(base + idx);
+    for (uint32_t idx : other.indices)
+        indices.push_back(base + idx);
     revision++;
 }
 

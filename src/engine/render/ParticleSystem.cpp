@@ -32,7 +32,9 @@ void ParticleSystem::start() {
     if (playOnAwake && !controlled_) play();
 }
 
-void ParticleSystem::update() { simulate(Time::deltaTime()); }
+void ParticleSystem::update() {
+    simulate(Time::deltaTime());
+}
 
 void ParticleSystem::play() {
     controlled_ = true;
@@ -59,7 +61,8 @@ void ParticleSystem::rewind() {
 }
 
 void ParticleSystem::emit(int count) {
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) emitOne();
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i)
+        emitOne();
 }
 
 void ParticleSystem::emitOne() {
@@ -148,8 +151,9 @@ float ParticleSystem::sizeOf(const Particle& p) const {
 
 Color ParticleSystem::colorOf(const Particle& p) const {
     float t = math::clamp01(p.age / p.lifetime);
-    return Color{startColor.r + (endColor.r - startColor.r) * t, startColor.g + (endColor.g - startColor.g) * t,
-                 startColor.b + (endColor.b - startColor.b) * t, startColor.a + (endColor.a - startColor.a) * t};
+    return Color{
+        startColor.r + (endColor.r - startColor.r) * t, startColor.g + (endColor.g - startColor.g) * t,
+        startColor.b + (endColor.b - startColor.b) * t, startColor.a + (endColor.a - startColor.a) * t};
 }
 
 } // namespace nc

@@ -36,18 +36,18 @@ public:
     int burstCount = 0;
     int maxParticles = 500;
     // Particles.
-    float startLifetime = 1.0f; // seconds
-    float startSpeed = 5.0f;    // metres per second
+    float startLifetime = 1.0f;  // seconds
+    float startSpeed = 5.0f;     // metres per second
     float speedVariation = 0.0f; // 0..1: each particle's speed is startSpeed × (1 - variation × random)
-    float startSize = 0.5f;     // metres
-    float endSize = 0.5f;       // size at the end of life, linear in between
+    float startSize = 0.5f;      // metres
+    float endSize = 0.5f;        // size at the end of life, linear in between
     Color startColor{1.0f, 1.0f, 1.0f, 1.0f}; // colour over life, startColor to endColor
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
     float gravity = 0.0f;      // multiplier of 9.81 m/s² downward
     float spreadAngle = 20.0f; // half-angle of the cone around the object's forward, degrees (180: all round)
     float shapeRadius = 0.0f;  // particles start inside a sphere of this radius
     bool worldSpace = true;    // false: particles move with the object
-    float playbackSpeed = 1.0f; // simulation rate multiplier
+    float playbackSpeed = 1.0f;       // simulation rate multiplier
     std::shared_ptr<Texture> texture; // sprite; null draws a soft round dot
 
     ParticleSystem();

@@ -5,7 +5,9 @@
 namespace nc::primitives {
 
 namespace {
-Vec4 toVec4(const Color& c) { return Vec4(c.r, c.g, c.b, c.a); }
+Vec4 toVec4(const Color& c) {
+    return Vec4(c.r, c.g, c.b, c.a);
+}
 } // namespace
 
 void addQuad(Mesh& mesh, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec4& color) {
@@ -20,7 +22,8 @@ void addQuad(Mesh& mesh, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3
         mesh.colors.push_back(color);
         if (withUvs) mesh.uvs.push_back(uvs[i]);
     }
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(base + i);
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        mesh.indices.push_back(base + i);
     mesh.revision++;
 }
 

@@ -8,8 +8,8 @@ namespace {
 
 const std::vector<QualitySettings::Level>& levels() {
     static const std::vector<QualitySettings::Level> list = {
-        {"Fastest", false, false, 500.0f, 0}, {"Fast", false, false, 700.0f, 0},
-        {"Simple", false, false, 900.0f, 2},  {"Good", true, false, 1200.0f, 2},
+        {"Fastest", false, false, 500.0f, 0},  {"Fast", false, false, 700.0f, 0},
+        {"Simple", false, false, 900.0f, 2},   {"Good", true, false, 1200.0f, 2},
         {"Beautiful", true, true, 1500.0f, 4}, {"Fantastic", true, true, 2000.0f, 4},
     };
     return list;
@@ -31,7 +31,8 @@ State& state() {
 const std::vector<std::string>& QualitySettings::names() {
     static const std::vector<std::string> list = [] {
         std::vector<std::string> n;
-        for (const auto& l : levels()) n.push_back(l.name);
+        for (const auto& l : levels())
+            n.push_back(l.name);
         return n;
     }();
     return list;
@@ -42,7 +43,9 @@ const QualitySettings::Level& QualitySettings::level(int index) {
     return l[index >= 0 && index < static_cast<int>(l.size()) ? index : 2];
 }
 
-int QualitySettings::qualityLevel() { return state().level; }
+int QualitySettings::qualityLevel() {
+    return state().level;
+}
 
 void QualitySettings::setQualityLevel(int index, bool applyExpensiveChanges) {
     if (index < 0 || index >= static_cast<int>(levels().size())) {
@@ -53,7 +56,9 @@ void QualitySettings::setQualityLevel(int index, bool applyExpensiveChanges) {
     if (applyExpensiveChanges) state().revision++;
 }
 
-int QualitySettings::antiAliasing() { return state().antiAliasing; }
+int QualitySettings::antiAliasing() {
+    return state().antiAliasing;
+}
 
 void QualitySettings::setAntiAliasing(int samples) {
     int s = samples >= 8 ? 8 : samples >= 4 ? 4 : samples >= 2 ? 2 : 0;
@@ -61,6 +66,8 @@ void QualitySettings::setAntiAliasing(int samples) {
     state().antiAliasing = s;
 }
 
-int QualitySettings::revision() { return state().revision; }
+int QualitySettings::revision() {
+    return state().revision;
+}
 
 } // namespace nc

@@ -14,7 +14,8 @@ namespace {
 class NullRenderer : public Renderer {
 public:
     explicit NullRenderer(const WindowOptions& options)
-        : width_(options.width > 0 ? options.width : 800), height_(options.height > 0 ? options.height : 480) {
+        : width_(options.width > 0 ? options.width : 800),
+          height_(options.height > 0 ? options.height : 480) {
         canvas_.begin(width_, height_);
     }
     bool isHeadless() const override { return true; }
@@ -37,7 +38,9 @@ private:
 
 } // namespace
 
-Renderer* Renderer::get() { return Engine::exists() ? Engine::instance().service<Renderer>() : nullptr; }
+Renderer* Renderer::get() {
+    return Engine::exists() ? Engine::instance().service<Renderer>() : nullptr;
+}
 
 void Renderer::setFullscreen(bool fullscreen) {
     if (Window* w = window()) w->setFullscreen(fullscreen);
@@ -56,8 +59,10 @@ Renderer* installRenderer(Engine& engine, bool headless, const WindowOptions& op
     std::unique_ptr<Renderer> renderer;
     if (!headless) {
         auto gl = std::make_unique<GLRenderer>();
-        if (gl->init(options)) renderer = std::move(gl);
-        else Log::error("Running without a window: nothing will be drawn");
+        if (gl->init(options))
+            renderer = std::move(gl);
+        else
+            Log::error("Running without a window: nothing will be drawn");
     }
     if (!renderer) renderer = std::make_unique<NullRenderer>(options);
     Renderer* raw = engine.setService<Renderer>(std::move(renderer));

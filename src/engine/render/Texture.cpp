@@ -11,7 +11,9 @@ namespace nc {
 void (*Texture::releaseHook)(const GpuState&) = nullptr;
 
 namespace {
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 } // namespace
 
 Texture::Texture(int width, int height, Format format)
@@ -43,7 +45,8 @@ std::shared_ptr<Texture> Texture::loadPng(const std::string& path) {
 bool Texture::savePng(const std::string& path) const {
     if (format_ == Format::RGBA8) return writePng(path, width_, height_, pixels_.data(), width_ * 4);
     std::vector<uint8_t> rgba(static_cast<size_t>(width_) * height_ * 4, 255);
-    for (size_t i = 0; i < pixels_.size(); ++i) rgba[i * 4 + 3] = pixels_[i];
+    for (size_t i = 0; i < pixels_.size(); ++i)
+        rgba[i * 4 + 3] = pixels_[i];
     return writePng(path, width_, height_, rgba.data(), width_ * 4);
 }
 
@@ -64,12 +67,14 @@ Color Texture::getPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color{0, 0, 0, 0};
     size_t i = (static_cast<size_t>(y) * width_ + x) * bytesPerPixel();
     if (format_ == Format::Alpha8) return Color{1, 1, 1, pixels_[i] / 255.0f};
-    return Color{pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
+    return Color{pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f,
+                 pixels_[i + 3] / 255.0f};
 }
 
 void Texture::fill(const Color& c) {
     for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) setPixel(x, y, c);
+        for (int x = 0; x < width_; ++x)
+            setPixel(x, y, c);
 }
 
 bool writePng(const std::string& path, int width, int height, const uint8_t* rgba, int stride) {

@@ -16,7 +16,8 @@ void TrailRenderer::lateUpdate() {
     double now = Time::time();
     // Drop points that have faded out (oldest first).
     size_t old = 0;
-    while (old < points_.size() && now - points_[old].time >= time) ++old;
+    while (old < points_.size() && now - points_[old].time >= time)
+        ++old;
     if (old > 0) {
         points_.erase(points_.begin(), points_.begin() + static_cast<long>(old));
         dirty_ = true;
@@ -55,7 +56,8 @@ const Mesh& TrailRenderer::mesh() {
             if (i > 0) {
                 uint32_t a = static_cast<uint32_t>(2 * (i - 1));
                 // Clockwise seen from above: left(i-1), left(i), right(i), right(i-1).
-                for (uint32_t k : {a, a + 2, a + 3, a, a + 3, a + 1}) mesh_.indices.push_back(k);
+                for (uint32_t k : {a, a + 2, a + 3, a, a + 3, a + 1})
+                    mesh_.indices.push_back(k);
             }
         }
     }

@@ -18,12 +18,12 @@ class Material;
 // Enabling it again (the object shown at a new place) starts a fresh trail.
 class TrailRenderer : public Component {
 public:
-    float width = 0.35f;            // metres across
-    float time = 4.0f;              // seconds a point stays
+    float width = 0.35f;             // metres across
+    float time = 4.0f;               // seconds a point stays
     float minVertexDistance = 0.25f; // metres moved before a new point is added
     int maxPoints = 200;
     Color color{0.05f, 0.05f, 0.05f, 0.75f};
-    float lift = 0.03f;             // raised above the recorded point so it does not fight the road
+    float lift = 0.03f; // raised above the recorded point so it does not fight the road
 
     struct Point {
         Vec3 position{0.0f};

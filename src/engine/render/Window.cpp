@@ -8,7 +8,9 @@
 namespace nc {
 
 Window::Window() = default;
-Window::~Window() { close(); }
+Window::~Window() {
+    close();
+}
 
 bool Window::open(const WindowOptions& options) {
     if (window_) return true;
@@ -35,7 +37,8 @@ bool Window::open(const WindowOptions& options) {
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int w = options.width > 0 ? options.width : 800;
     int h = options.height > 0 ? options.height : 480;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         Log::error(std::string("Cannot open a window: ") + SDL_GetError());
         close();
@@ -49,8 +52,8 @@ bool Window::open(const WindowOptions& options) {
     }
     SDL_GL_MakeCurrent(window_, context_);
     if (epoxy_gl_version() < 33) {
-        Log::error("OpenGL 3.3 is needed; the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                   std::to_string(epoxy_gl_version() % 10));
+        Log::error("OpenGL 3.3 is needed; the driver offers " + std::to_string(epoxy_gl_version() / 10) +
+                   "." + std::to_string(epoxy_gl_version() % 10));
         close();
         return false;
     }

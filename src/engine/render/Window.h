@@ -11,7 +11,7 @@ struct WindowOptions {
     int height = 480;
     bool fullscreen = false; // desktop-sized full screen
     bool resizable = true;
-    bool vsync = false; // on: adaptive sync where the driver has it, else plain sync
+    bool vsync = false;  // on: adaptive sync where the driver has it, else plain sync
     bool hidden = false; // create the window without showing it (off-screen tests)
     std::string title = "Nitro Circuit";
 };

@@ -61,14 +61,19 @@ static_assert(sizeof(TextVertex) == 24);
 constexpr int MAX_QUADS_PER_DRAW = 16384; // uint16 indices
 constexpr int PARTICLE_FLOATS = 8;        // position, size, rgba
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-Vec3 rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+Vec3 rgb(const Color& c) {
+    return Vec3(c.r, c.g, c.b);
+}
 
 struct Frustum {
     Vec4 planes[6];
     void fromMatrix(const Mat4& m) {
         Vec4 rows[4];
-        for (int i = 0; i < 4; ++i) rows[i] = Vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
+        for (int i = 0; i < 4; ++i)
+            rows[i] = Vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
         planes[0] = rows[3] + rows[0];
         planes[1] = rows[3] - rows[0];
         planes[2] = rows[3] + rows[1];
@@ -117,9 +122,10 @@ struct GLRenderer::Impl {
     struct Program {
         GLuint id = 0;
         GLint model = -1, normalMat = -1, viewProj = -1, color = -1, sunDir = -1, sunColor = -1, ambient = -1,
-              camPos = -1, camForward = -1, fogColor = -1, fog = -1, tex = -1, shadowMap = -1, shadowMat = -1, gloss = -1,
-              invViewProj = -1, skyTop = -1, skyHorizon = -1, skyBelow = -1, fogOn = -1, right = -1, up = -1,
-              matrix = -1, scale = -1, alpha = -1, threshold = -1, direction = -1, texel = -1, useTex = -1;
+              camPos = -1, camForward = -1, fogColor = -1, fog = -1, tex = -1, shadowMap = -1, shadowMat = -1,
+              gloss = -1, invViewProj = -1, skyTop = -1, skyHorizon = -1, skyBelow = -1, fogOn = -1,
+              right = -1, up = -1, matrix = -1, scale = -1, alpha = -1, threshold = -1, direction = -1,
+              texel = -1, useTex = -1;
         int stamp = -1;
         bool failed = false;
     };
@@ -228,7 +234,8 @@ struct GLRenderer::Impl {
 
     // ---- programs -------------------------------------------------------
 
-    bool build(Program& p, const std::string& name, const char* vs, const char* fs, const std::string& defines = "") {
+    bool build(Program& p, const std::string& name, const char* vs, const char* fs,
+               const std::string& defines = "") {
         std::string head = "#version 330 core\n" + defines;
         GLuint v = compile(GL_VERTEX_SHADER, head + vs, name);
         GLuint f = compile(GL_FRAGMENT_SHADER, head + fs, name);
@@ -361,8 +368,8 @@ struct GLRenderer::Impl {
         bool alpha = t->format() == Texture::Format::Alpha8;
         bool mips = !alpha && t->smooth;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t->width(), t->height(), 0, alpha ? GL_RED : GL_RGBA,
-                     GL_UNSIGNED_BYTE, t->pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t->width(), t->height(), 0,
+                     alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
         if (alpha) {
             const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
             glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
@@ -397,8 +404,8 @@ struct GLRenderer::Impl {
             Vec3 nn = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
             Vec4 c = i < m.colors.size() ? m.colors[i] : Vec4(1.0f);
             Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2(0.0f);
-            v = SceneVertex{p.x, p.y, p.z, nn.x, nn.y, nn.z, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a),
-                            uv.x, uv.y};
+            v = SceneVertex{p.x,         p.y,         p.z,         nn.x,        nn.y, nn.z,
+                            toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a), uv.x, uv.y};
         }
     }
 
@@ -436,11 +443,14 @@ struct GLRenderer::Impl {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size()), scratch.data(), usage);
         if (n <= 65535) {
             scratch16.resize(count);
-            for (size_t i = 0; i < count; ++i) scratch16[i] = static_cast<uint16_t>(m.indices[i]);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * 2), scratch16.data(), usage);
+            for (size_t i = 0; i < count; ++i)
+                scratch16[i] = static_cast<uint16_t>(m.indices[i]);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * 2), scratch16.data(),
+                         usage);
             g.indexType = GL_UNSIGNED_SHORT;
         } else {
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * 4), m.indices.data(), usage);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * 4), m.indices.data(),
+                         usage);
             g.indexType = GL_UNSIGNED_INT;
         }
         glBindVertexArray(0);
@@ -526,7 +536,8 @@ struct GLRenderer::Impl {
         deleteFbo(frameFbo, frameTex);
         if (frameDepth) glDeleteRenderbuffers(1, &frameDepth);
         frameDepth = 0;
-        for (int i = 0; i < 2; ++i) deleteFbo(glowFbo[i], glowTex[i]);
+        for (int i = 0; i < 2; ++i)
+            deleteFbo(glowFbo[i], glowTex[i]);
         deleteFbo(historyFbo, historyTex);
         historyValid = false;
         frameValid = false;
@@ -601,7 +612,8 @@ struct GLRenderer::Impl {
         if (shadowTex) glDeleteTextures(1, &shadowTex);
         glGenTextures(1, &shadowTex);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -625,8 +637,8 @@ struct GLRenderer::Impl {
         std::vector<uint16_t> idx(static_cast<size_t>(MAX_QUADS_PER_DRAW) * 6);
         for (int q = 0; q < MAX_QUADS_PER_DRAW; ++q) {
             uint16_t b = static_cast<uint16_t>(q * 4);
-            const uint16_t pattern[6] = {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2), b,
-                                         static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)};
+            const uint16_t pattern[6] = {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2),
+                                         b, static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)};
             std::memcpy(&idx[static_cast<size_t>(q) * 6], pattern, sizeof pattern);
         }
         glGenBuffers(1, &quadIbo);
@@ -643,7 +655,8 @@ struct GLRenderer::Impl {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, cs, reinterpret_cast<void*>(16));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(),
+                     GL_STATIC_DRAW);
 
         glGenVertexArrays(1, &textVao);
         glGenBuffers(1, &textVbo);
@@ -683,7 +696,8 @@ struct GLRenderer::Impl {
 
     // Rings of unit directions, denser near the horizon where the colours change fast.
     void buildSkyDome() {
-        static const float ELEVATIONS[] = {-90, -30, -10, -4, -1.5f, 0, 1.5f, 3, 6, 10, 16, 24, 34, 46, 60, 75, 90};
+        static const float ELEVATIONS[] = {-90, -30, -10, -4, -1.5f, 0,  1.5f, 3, 6,
+                                           10,  16,  24,  34, 46,    60, 75,   90};
         const int rings = static_cast<int>(sizeof ELEVATIONS / sizeof ELEVATIONS[0]);
         const int segments = 32;
         std::vector<float> verts;
@@ -692,12 +706,14 @@ struct GLRenderer::Impl {
             float e = ELEVATIONS[r] * math::DEG2RAD;
             for (int k = 0; k <= segments; ++k) {
                 float a = 2.0f * math::PI * static_cast<float>(k) / segments;
-                verts.insert(verts.end(), {std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a)});
+                verts.insert(verts.end(),
+                             {std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a)});
             }
         }
         for (int r = 0; r + 1 < rings; ++r)
             for (int k = 0; k < segments; ++k) {
-                uint16_t a = static_cast<uint16_t>(r * (segments + 1) + k), b = static_cast<uint16_t>(a + segments + 1);
+                uint16_t a = static_cast<uint16_t>(r * (segments + 1) + k),
+                         b = static_cast<uint16_t>(a + segments + 1);
                 idx.insert(idx.end(), {a, b, static_cast<uint16_t>(b + 1), a, static_cast<uint16_t>(b + 1),
                                        static_cast<uint16_t>(a + 1)});
             }
@@ -711,7 +727,8 @@ struct GLRenderer::Impl {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(),
+                     GL_STATIC_DRAW);
         skyIndexCount = static_cast<GLsizei>(idx.size());
     }
 
@@ -740,7 +757,8 @@ struct GLRenderer::Impl {
         const RenderSettings* found = nullptr;
         const Light* sun = nullptr;
         SceneManager& sm = Engine::instance().scenes();
-        for (const Scene* s : {static_cast<const Scene*>(sm.activeScene()), static_cast<const Scene*>(&sm.persistentScene())}) {
+        for (const Scene* s : {static_cast<const Scene*>(sm.activeScene()),
+                               static_cast<const Scene*>(&sm.persistentScene())}) {
             for (size_t i = 0; i < LiveList<RenderSettings>::count(); ++i) {
                 RenderSettings* r = LiveList<RenderSettings>::at(i);
                 if (r->isActiveAndEnabled() && r->gameObject()->scene() == s &&
@@ -749,7 +767,8 @@ struct GLRenderer::Impl {
             }
             if (found) break;
         }
-        for (const Scene* s : {static_cast<const Scene*>(sm.activeScene()), static_cast<const Scene*>(&sm.persistentScene())}) {
+        for (const Scene* s : {static_cast<const Scene*>(sm.activeScene()),
+                               static_cast<const Scene*>(&sm.persistentScene())}) {
             for (size_t i = 0; i < LiveList<Light>::count(); ++i) {
                 Light* l = LiveList<Light>::at(i);
                 if (l->isActiveAndEnabled() && l->gameObject()->scene() == s &&
@@ -837,8 +856,8 @@ struct GLRenderer::Impl {
         float texel = 2.0f * radius / static_cast<float>(size);
         lc.x = std::floor(lc.x / texel) * texel;
         lc.y = std::floor(lc.y / texel) * texel;
-        Mat4 proj = glm::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, -lc.z - depthRange * 0.5f,
-                               -lc.z + depthRange * 0.5f);
+        Mat4 proj = glm::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
+                               -lc.z - depthRange * 0.5f, -lc.z + depthRange * 0.5f);
         Mat4 lightVP = proj * lightView;
         Frustum fr;
         fr.fromMatrix(lightVP);
@@ -889,7 +908,8 @@ struct GLRenderer::Impl {
                 if (v & TEXTURE) bindTexture(d->material->texture.get(), 0);
             }
             glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(d->model));
-            if (p->normalMat >= 0) glUniformMatrix3fv(p->normalMat, 1, GL_FALSE, glm::value_ptr(d->normalMat));
+            if (p->normalMat >= 0)
+                glUniformMatrix3fv(p->normalMat, 1, GL_FALSE, glm::value_ptr(d->normalMat));
             glBindVertexArray(d->mesh->vao);
             glDrawElements(GL_TRIANGLES, d->mesh->indexCount, d->mesh->indexType, nullptr);
             self.stats_.drawCalls++;
@@ -935,7 +955,8 @@ struct GLRenderer::Impl {
             uint32_t base = static_cast<uint32_t>(trailData.size());
             trailData.resize(base + m.positions.size());
             fillVertices(m, trailData.data() + base);
-            for (uint32_t idx : m.indices) trailIndices.push_back(base + idx);
+            for (uint32_t idx : m.indices)
+                trailIndices.push_back(base + idx);
         }
         if (trailIndices.empty()) return;
         Program* p = sceneProgram(UNLIT);
@@ -950,8 +971,8 @@ struct GLRenderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, trailVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(trailData.size() * sizeof(SceneVertex)),
                      trailData.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(trailIndices.size() * 4), trailIndices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(trailIndices.size() * 4),
+                     trailIndices.data(), GL_STREAM_DRAW);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -1053,7 +1074,8 @@ struct GLRenderer::Impl {
                         const Texture* tex = font->atlas().page(g.page).get();
                         if (textBatches.empty() || textBatches.back().texture != tex ||
                             textBatches.back().onTop != tm->alwaysOnTop)
-                            textBatches.push_back({tex, static_cast<int>(textData.size()), 0, tm->alwaysOnTop});
+                            textBatches.push_back(
+                                {tex, static_cast<int>(textData.size()), 0, tm->alwaysOnTop});
                         float x0 = penX + g.offset.x, x1 = x0 + g.size.x;
                         float y0 = penY + g.offset.y, y1 = y0 + g.size.y;
                         auto corner = [&](float x, float y, float u, float v) {
@@ -1077,15 +1099,17 @@ struct GLRenderer::Impl {
         glUniformMatrix4fv(sprite.matrix, 1, GL_FALSE, glm::value_ptr(viewProj));
         glBindVertexArray(textVao);
         glBindBuffer(GL_ARRAY_BUFFER, textVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textData.size() * sizeof(TextVertex)), textData.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textData.size() * sizeof(TextVertex)),
+                     textData.data(), GL_STREAM_DRAW);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         for (const TextBatch& b : textBatches) {
-            if (b.onTop) glDisable(GL_DEPTH_TEST);
-            else glEnable(GL_DEPTH_TEST);
+            if (b.onTop)
+                glDisable(GL_DEPTH_TEST);
+            else
+                glEnable(GL_DEPTH_TEST);
             bindTexture(b.texture, 0);
             drawQuads(b.firstVertex, b.vertexCount);
         }
@@ -1106,7 +1130,8 @@ struct GLRenderer::Impl {
         camForward = cam.transform().forward();
         // Fog ends before the draw distance, so nothing pops at the far plane.
         float fogEnd = std::min(look.fogEnd, farPlane * 0.98f);
-        float fogStart = look.fogEnd > 0 ? std::min(look.fogStart, fogEnd * look.fogStart / look.fogEnd) : 0.0f;
+        float fogStart =
+            look.fogEnd > 0 ? std::min(look.fogStart, fogEnd * look.fogStart / look.fogEnd) : 0.0f;
         fogParams = Vec3(fogStart, 1.0f / std::max(fogEnd - fogStart, 0.01f), look.fog ? 1.0f : 0.0f);
         stamp++;
 
@@ -1151,8 +1176,8 @@ struct GLRenderer::Impl {
             glBindTexture(GL_TEXTURE_2D, shadowTex);
             glActiveTexture(GL_TEXTURE0);
         }
-        if (!getenv("X_NOOPAQUE")) drawItems(opaque);
-        if (cam.clear == CameraClear::Sky && !getenv("X_NOSKY")) drawSky(proj * Mat4(glm::mat3(view)));
+        drawItems(opaque);
+        if (cam.clear == CameraClear::Sky) drawSky(proj * Mat4(glm::mat3(view)));
         drawTrails();
         if (!transparent.empty()) {
             glEnable(GL_BLEND);
@@ -1266,11 +1291,13 @@ struct GLRenderer::Impl {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         glEnable(GL_SCISSOR_TEST);
         use(sprite);
-        Mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
+        Mat4 ortho =
+            glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
         glUniformMatrix4fv(sprite.matrix, 1, GL_FALSE, glm::value_ptr(ortho));
         glBindVertexArray(canvasVao);
         glBindBuffer(GL_ARRAY_BUFFER, canvasVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cv.vertices().size() * sizeof(Canvas2D::Vertex)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(cv.vertices().size() * sizeof(Canvas2D::Vertex)),
                      cv.vertices().data(), GL_STREAM_DRAW);
         for (const Canvas2D::Batch& b : cv.batches()) {
             glScissor(b.clipX, height - (b.clipY + b.clipHeight), b.clipWidth, b.clipHeight);
@@ -1294,7 +1321,8 @@ struct GLRenderer::Impl {
     }
 
     void destroyAll() {
-        for (auto& [mesh, g] : meshes) freeMesh(*g);
+        for (auto& [mesh, g] : meshes)
+            freeMesh(*g);
         meshes.clear();
         destroyTargets();
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
@@ -1307,7 +1335,8 @@ struct GLRenderer::Impl {
             if (p.id) glDeleteProgram(p.id);
         GLuint vaos[] = {emptyVao, canvasVao, textVao, particleVao, trailVao, skyVao};
         glDeleteVertexArrays(6, vaos);
-        GLuint bufs[] = {quadIbo, canvasVbo, textVbo, particleCornerVbo, particleVbo, trailVbo, trailIbo, skyVbo, skyIbo};
+        GLuint bufs[] = {quadIbo,  canvasVbo, textVbo, particleCornerVbo, particleVbo, trailVbo,
+                         trailIbo, skyVbo,    skyIbo};
         glDeleteBuffers(9, bufs);
         releaseTextures();
     }
@@ -1355,8 +1384,12 @@ bool GLRenderer::init(const WindowOptions& options) {
     return true;
 }
 
-int GLRenderer::width() const { return impl_ ? std::max(impl_->width, 1) : 1; }
-int GLRenderer::height() const { return impl_ ? std::max(impl_->height, 1) : 1; }
+int GLRenderer::width() const {
+    return impl_ ? std::max(impl_->width, 1) : 1;
+}
+int GLRenderer::height() const {
+    return impl_ ? std::max(impl_->height, 1) : 1;
+}
 
 void GLRenderer::beginFrame() {
     if (!impl_) return;
@@ -1398,7 +1431,8 @@ void GLRenderer::render() {
             if (!glow)
                 if (auto* g = cam->gameObject()->getComponent<GlowEffect>(); g && g->enabled()) glow = g;
             if (!blurFx)
-                if (auto* b = cam->gameObject()->getComponent<MotionBlurEffect>(); b && b->enabled()) blurFx = b;
+                if (auto* b = cam->gameObject()->getComponent<MotionBlurEffect>(); b && b->enabled())
+                    blurFx = b;
         }
         m.resolve();
         if (glow) m.applyGlow(*glow);
@@ -1421,16 +1455,15 @@ void GLRenderer::endFrame() {
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
-        if (!getenv("X_NOCANVAS")) m.drawCanvas();
-        if (!getenv("X_NOBLIT"))
+        m.drawCanvas();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.frameFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        if (!getenv("X_NOBLIT")) glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         m.frameValid = true;
         m.checkErrors("presenting");
     }
-    if (!getenv("X_NOSWAP")) window_.swap(); else glFinish();
+    window_.swap();
     canvas_.clear();
     stats_.frames++;
 }
@@ -1452,8 +1485,10 @@ bool GLRenderer::readFrame(std::vector<uint8_t>& rgba, int& w, int& h) {
     // GL rows run bottom to top.
     rgba.resize(raw.size());
     size_t row = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; ++y) std::memcpy(&rgba[y * row], &raw[(h - 1 - y) * row], row);
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&rgba[y * row], &raw[(h - 1 - y) * row], row);
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
     return true;
 }
 

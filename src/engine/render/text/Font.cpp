@@ -96,7 +96,8 @@ bool matchFamily(const std::string& family, bool bold, Match& out) {
 
 bool sameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -174,7 +175,8 @@ std::shared_ptr<Font> Font::fromFile(const std::string& path) {
 
 std::vector<std::string> Font::faceFamilies() const {
     std::vector<std::string> out;
-    for (const auto& f : faces_) out.push_back(f->family);
+    for (const auto& f : faces_)
+        out.push_back(f->family);
     return out;
 }
 
@@ -200,7 +202,8 @@ bool Font::addFaceWith(char32_t cp) {
     bool added = false;
     for (int i = 0; set && i < set->nfont && !added; ++i) {
         FcCharSet* has = nullptr;
-        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetHasChar(has, cp))
+        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
+            !FcCharSetHasChar(has, cp))
             continue;
         Match m;
         if (!readMatch(set->fonts[i], m)) continue;
@@ -210,8 +213,8 @@ bool Font::addFaceWith(char32_t cp) {
                 faces_.pop_back();
                 continue;
             }
-            Log::warning("Font \"" + family_ + "\" has no glyph for " + codePointName(cp) + "; falling back to \"" +
-                         m.family + "\"");
+            Log::warning("Font \"" + family_ + "\" has no glyph for " + codePointName(cp) +
+                         "; falling back to \"" + m.family + "\"");
             added = true;
         }
     }
@@ -235,9 +238,11 @@ const Glyph& Font::glyph(char32_t cp, int pixelSize) {
     if (!face && !control && addFaceWith(cp)) face = faceFor(cp, index);
     if (!face && !control && valid() && !loggedMissingGlyph_) {
         loggedMissingGlyph_ = true;
-        Log::warning("No installed font has a glyph for " + codePointName(cp) + " (font \"" + family_ + "\")");
+        Log::warning("No installed font has a glyph for " + codePointName(cp) + " (font \"" + family_ +
+                     "\")");
     }
-    if (face && face->setSize(px) && FT_Load_Glyph(face->face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
+    if (face && face->setSize(px) &&
+        FT_Load_Glyph(face->face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
         FT_GlyphSlot slot = face->face->glyph;
         const FT_Bitmap& bm = slot->bitmap;
         g.present = true;

@@ -60,7 +60,8 @@ protected:
         box = GameObject::create("Box");
         box->transform().setPosition(Vec3(0, 1, 0));
         boxMaterial = std::make_shared<Material>("Paint", Color{1, 1, 1, 1});
-        box->addComponent<MeshRenderer>(primitives::box(Vec3(2, 2, 2), Color{0.9f, 0.1f, 0.1f, 1}), boxMaterial);
+        box->addComponent<MeshRenderer>(primitives::box(Vec3(2, 2, 2), Color{0.9f, 0.1f, 0.1f, 1}),
+                                        boxMaterial);
         GameObject* camObj = GameObject::create("Camera");
         camObj->transform().setPosition(Vec3(0, 2, -8));
         camObj->transform().lookAt(Vec3(0, 1, 0));
@@ -69,7 +70,8 @@ protected:
     }
 
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.runFrame(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            engine.runFrame(1.0f / 60.0f);
     }
 
     Rgb pixel(int x, int y) {
@@ -82,7 +84,8 @@ protected:
     void reread() { pixels.clear(); }
     // Keeps the frame as a PNG when NC_RENDER_SHOT_DIR is set, to look at.
     void keep(const std::string& name) {
-        if (const char* dir = std::getenv("NC_RENDER_SHOT_DIR")) renderer->saveScreenshot(std::string(dir) + "/" + name + ".png");
+        if (const char* dir = std::getenv("NC_RENDER_SHOT_DIR"))
+            renderer->saveScreenshot(std::string(dir) + "/" + name + ".png");
     }
 
     Engine engine;
@@ -114,7 +117,7 @@ TEST_F(WindowedRender, SkyAtTopBoxAtCentreScreenshotMatches) {
 
     // The screenshot file holds the same frame.
     std::string dir = std::getenv("NC_RENDER_SHOT_DIR") ? std::getenv("NC_RENDER_SHOT_DIR")
-                                                         : std::filesystem::temp_directory_path().string();
+                                                        : std::filesystem::temp_directory_path().string();
     std::string path = dir + "/nc_render_scene.png";
     ASSERT_TRUE(renderer->saveScreenshot(path));
     auto shot = Texture::loadPng(path);
@@ -271,8 +274,10 @@ TEST_F(WindowedRender, ParticlesAndTextLabelsDraw) {
     for (int y = 60; y < 132; ++y)
         for (int x = 0; x < 320; ++x) {
             Rgb p = pixel(x, y);
-            if (x < 160) green += p.g > 150 && p.r < 60;
-            else yellow += p.r > 150 && p.g > 150 && p.b < 60;
+            if (x < 160)
+                green += p.g > 150 && p.r < 60;
+            else
+                yellow += p.r > 150 && p.g > 150 && p.b < 60;
         }
     EXPECT_GT(green, 50) << "additive particle on the left";
     EXPECT_GT(yellow, 20) << "text label on the right";
