@@ -13,6 +13,8 @@
 #include "race/GameData.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -40,10 +42,12 @@ void applyRaceSetup(const Options& o) {
     if (o.opponents) GameData::numberEnemies = *o.opponents;
 }
 
+constexpr const char* RACE_SCENE_PREFIX = "SLevel_";
+
 std::string startScene(const Options& o, const SceneManager& scenes) {
     if (o.scene) return *o.scene;
     if (o.hasRaceSetup() || o.autopilot || o.untilResult || !scenes.hasScene("MainMenu"))
-        return "SLevel_" + std::to_string(GameData::getMapID(GameData::selectedMap));
+        return RACE_SCENE_PREFIX + std::to_string(GameData::getMapID(o.map ? *o.map : GameData::selectedMap));
     return "MainMenu";
 }
 
@@ -100,9 +104,19 @@ int run(int argc, char** argv) {
 
     if (o.checkContent) return content::runContentCheck(std::cout) == 0 ? 0 : 1;
 
-    if (o.hasRaceSetup() || o.untilResult) applyRaceSetup(o);
-    if (o.car) selectCar(*o.car);
     std::string scene = startScene(o, engine.scenes());
+    if (scene.rfind(RACE_SCENE_PREFIX, 0) == 0) {
+        // A race started from the command line is a quick race on that map
+        // unless a career level is given.
+        Options race = o;
+        if (!race.map && o.scene) {
+            int id = std::atoi(scene.c_str() + std::strlen(RACE_SCENE_PREFIX));
+            if (id >= 0 && id < GameData::MAP_COUNT) race.map = id;
+        }
+        applyRaceSetup(race);
+        if (!o.scene) scene = RACE_SCENE_PREFIX + std::to_string(GameData::getMapID(GameData::selectedMap));
+    }
+    if (o.car) selectCar(*o.car);
     if (!engine.scenes().hasScene(scene)) {
         std::fprintf(stderr, "nitro-circuit: unknown scene \"%s\"; scenes are:", scene.c_str());
         for (const auto& name : engine.scenes().sceneNames()) std::fprintf(stderr, " %s", name.c_str());
