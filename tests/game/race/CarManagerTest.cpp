@@ -209,7 +209,9 @@ TEST_F(CarManagerTest, EndRulesAndRewards) {
         EXPECT_EQ(cm->isDecided(), c.won);
         EXPECT_EQ(Game::GameState() == Game::LOSE, !c.won);
         EXPECT_EQ(game->Reward(), c.reward);
-        if (c.level >= 0) EXPECT_EQ(ProfileManager::userProfile->MapProfile()[c.level].LastReward(), c.stars);
+        if (c.level >= 0) {
+            EXPECT_EQ(ProfileManager::userProfile->MapProfile()[c.level].LastReward(), c.stars);
+        }
     }
 }
 

@@ -163,7 +163,9 @@ TEST_F(RaceControllerTest, BankingQuickAndCareerWins) {
         ASSERT_EQ(Game::GameState(), Game::WIN);
         EXPECT_EQ(cash(), c.expectedCash);
         EXPECT_EQ(ProfileManager::achievementProfile->NumberQuickRaceWon(), wonBefore + (c.level == -1 ? 1 : 0));
-        if (c.level >= 0) EXPECT_EQ(ProfileManager::userProfile->Star(), 3);
+        if (c.level >= 0) {
+            EXPECT_EQ(ProfileManager::userProfile->Star(), 3);
+        }
         // The banked result was flushed: a fresh load sees it.
         ProfileManager::resetForTests();
         PreferenceStore::close();
@@ -189,7 +191,9 @@ TEST_F(RaceControllerTest, GraphicsQualityPicksTheLevelGlowAndAntiAliasing) {
         EXPECT_EQ(QualitySettings::names()[QualitySettings::qualityLevel()], c.level);
         EXPECT_EQ(QualitySettings::antiAliasing(), c.antiAliasing);
         EXPECT_EQ(glow->enabled(), c.glowOn);
-        if (c.glowOn) EXPECT_EQ(glow->blurIterations, 3);
+        if (c.glowOn) {
+            EXPECT_EQ(glow->blurIterations, 3);
+        }
     }
 }
 
