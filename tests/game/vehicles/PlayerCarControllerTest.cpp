@@ -185,4 +185,15 @@ TEST_F(PlayerCarControllerTest, FrontWheelModelsFollowTheSteering) {
     EXPECT_NEAR(math::deltaAngle(0, data->wheelFLtrans->localEulerAngles().y), 10, 1e-3f);
     EXPECT_NEAR(math::deltaAngle(0, data->wheelFRtrans->localEulerAngles().y), 10, 1e-3f);
     EXPECT_NEAR(math::deltaAngle(0, data->wheelRLtrans->localEulerAngles().y), 0, 1e-3f);
+
+    // However far the wheel has rolled, its axle turns by the steer angle.
+    for (float rolled : {35.0f, 120.0f, 250.0f}) {
+        data->wheelFLtrans->setLocalRotation(Quat(1, 0, 0, 0));
+        data->wheelFLtrans->rotate(Vec3(1, 0, 0), rolled);
+        player->fixedUpdate();
+        Vec3 axle = data->wheelFLtrans->localRotation() * Vec3(1, 0, 0);
+        EXPECT_NEAR(axle.x, std::cos(glm::radians(10.0f)), 1e-3f) << rolled;
+        EXPECT_NEAR(axle.z, -std::sin(glm::radians(10.0f)), 1e-3f) << rolled;
+        EXPECT_NEAR(axle.y, 0, 1e-3f) << rolled;
+    }
 }
