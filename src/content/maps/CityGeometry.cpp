@@ -1,0 +1,150 @@
+#include "content/maps/CityGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nc::maps::detail {
+
+namespace {
+
+float segmentDistance(const Vec2& p, const Vec2& a, const Vec2& b) {
+    Vec2 ab = b - a;
+    float len2 = glm::dot(ab, ab);
+    float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + ab * t));
+}
+
+bool insidePolygon(const Vec2& p, const std::vector<Vec2>& poly) {
+    bool in = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const Vec2 &a = poly[i], &b = poly[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+}
+
+} // namespace
+
+std::vector<Vec2> footprintCorners(const Vec2& c, const Vec2& half, float yaw) {
+    float r = yaw * math::DEG2RAD, cs = std::cos(r), sn = std::sin(r);
+    auto p = [&](float x, float z) { return Vec2(c.x + x * cs + z * sn, c.y - x * sn + z * cs); };
+    return {p(-half.x, -half.y), p(half.x, -half.y), p(half.x, half.y), p(-half.x, half.y)};
+}
+
+float yawOf(const Vec3& dir) {
+    return std::atan2(dir.x, dir.z) * math::RAD2DEG;
+}
+
+MeshBuilder GeometrySink::at(Mat m, const Vec3& p) {
+    auto key = std::make_tuple(static_cast<int>(m), static_cast<int>(std::floor(p.x / tile_)),
+                               static_cast<int>(std::floor(p.z / tile_)));
+    auto& mesh = meshes_[key];
+    if (!mesh) mesh = std::make_shared<Mesh>();
+    return MeshBuilder(*mesh);
+}
+
+std::vector<GeometrySink::Entry> GeometrySink::entries() const {
+    std::vector<Entry> out;
+    for (const auto& [key, mesh] : meshes_)
+        if (mesh->triangleCount() > 0)
+            out.push_back({static_cast<Mat>(std::get<0>(key)), std::get<1>(key), std::get<2>(key), mesh});
+    return out;
+}
+
+size_t GeometrySink::triangleCount() const {
+    size_t n = 0;
+    for (const auto& [key, mesh] : meshes_)
+        n += mesh->triangleCount();
+    return n;
+}
+
+Occupancy::Occupancy(const Vec2& min, const Vec2& max, float cell) : min_(min), cell_(cell) {
+    nx_ = std::max(1, static_cast<int>(std::ceil((max.x - min.x) / cell)));
+    nz_ = std::max(1, static_cast<int>(std::ceil((max.y - min.y) / cell)));
+    cells_.assign(static_cast<size_t>(nx_) * nz_, 0);
+}
+
+template <class F> bool Occupancy::visit(const Vec2& c, const Vec2& half, float yaw, F&& fn) const {
+    auto corners = footprintCorners(c, half, yaw);
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& p : corners) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    int x0 = static_cast<int>(std::floor((lo.x - min_.x) / cell_)),
+        x1 = static_cast<int>(std::floor((hi.x - min_.x) / cell_));
+    int z0 = static_cast<int>(std::floor((lo.y - min_.y) / cell_)),
+        z1 = static_cast<int>(std::floor((hi.y - min_.y) / cell_));
+    float r = yaw * math::DEG2RAD, cs = std::cos(r), sn = std::sin(r);
+    for (int x = x0; x <= x1; ++x)
+        for (int z = z0; z <= z1; ++z) {
+            // Cell centre in the rectangle's own frame.
+            Vec2 w(min_.x + (x + 0.5f) * cell_ - c.x, min_.y + (z + 0.5f) * cell_ - c.y);
+            float lx = w.x * cs - w.y * sn, lz = w.x * sn + w.y * cs;
+            if (std::fabs(lx) > half.x + cell_ * 0.5f || std::fabs(lz) > half.y + cell_ * 0.5f) continue;
+            if (x < 0 || z < 0 || x >= nx_ || z >= nz_) {
+                if (!fn(-1)) return false;
+                continue;
+            }
+            if (!fn(z * nx_ + x)) return false;
+        }
+    return true;
+}
+
+bool Occupancy::isFree(const Vec2& c, const Vec2& half, float yaw) const {
+    return visit(c, half, yaw, [&](int i) { return i < 0 || cells_[i] == 0; });
+}
+
+void Occupancy::mark(const Vec2& c, const Vec2& half, float yaw) {
+    visit(c, half, yaw, [&](int i) {
+        if (i >= 0) cells_[i] = 1;
+        return true;
+    });
+}
+
+BuildContext::BuildContext(const MapDefinition& d, const CityLayout& l)
+    : def(d), L(l), rng(d.seed),
+      occupancy(Vec2(-1200, -1200), Vec2(l.worldEnd.x + 1200, l.worldEnd.z + 1200)) {}
+
+bool BuildContext::reserved(const Vec2& p, float margin) const {
+    for (const Reserve& r : reserves)
+        if (segmentDistance(p, r.a, r.b) < r.radius + margin) return true;
+    return false;
+}
+
+bool BuildContext::inWater(const Vec2& p, float margin) const {
+    for (const WaterBody& w : def.water) {
+        if (w.points.size() < 2) continue;
+        if (w.closed) {
+            if (insidePolygon(p, w.points)) return true;
+            for (size_t i = 0; i < w.points.size(); ++i)
+                if (segmentDistance(p, w.points[i], w.points[(i + 1) % w.points.size()]) < margin)
+                    return true;
+        } else {
+            for (size_t i = 0; i + 1 < w.points.size(); ++i)
+                if (segmentDistance(p, w.points[i], w.points[i + 1]) < w.width * 0.5f + margin) return true;
+        }
+    }
+    return false;
+}
+
+bool BuildContext::canBuild(const Vec2& c, const Vec2& half, float yaw, float roadGap) const {
+    auto corners = footprintCorners(c, half, yaw);
+    std::vector<Vec2> probes = corners;
+    probes.push_back(c);
+    for (int i = 0; i < 4; ++i)
+        probes.push_back((corners[i] + corners[(i + 1) % 4]) * 0.5f);
+    float reach = roadGap + std::max(half.x, half.y) + 40;
+    for (const Vec2& p : probes) {
+        if (L.roads.nearest(p, reach).clearance < roadGap) return false;
+        if (inWater(p, 4) || reserved(p)) return false;
+    }
+    return occupancy.isFree(c, half, yaw);
+}
+
+void BuildContext::claim(const Vec2& c, const Vec2& half, float yaw) {
+    occupancy.mark(c, half, yaw);
+    ++buildings;
+}
+
+} // namespace nc::maps::detail

@@ -1,0 +1,120 @@
+#pragma once
+
+// Shared by the city generator's parts: where merged geometry goes, the
+// random source of the scenery and the ground kept free of buildings.
+
+#include "content/maps/CityLayout.h"
+#include "content/maps/MeshBuilder.h"
+
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace nc::maps::detail {
+
+// Materials of the merged static geometry.
+enum class Mat { Road, Lit, Glow, Water, Count };
+
+// Static geometry merged into one mesh per material and per ground tile, so
+// that the renderer draws few meshes and can still cull what is out of view.
+class GeometrySink {
+public:
+    explicit GeometrySink(float tileSize = 400) : tile_(tileSize) {}
+
+    // The builder for geometry of material m around the point p.
+    MeshBuilder at(Mat m, const Vec3& p);
+    MeshBuilder at(Mat m, const Vec2& p) { return at(m, Vec3(p.x, 0, p.y)); }
+
+    struct Entry {
+        Mat material;
+        int tileX, tileZ;
+        std::shared_ptr<Mesh> mesh;
+    };
+    std::vector<Entry> entries() const;
+    size_t triangleCount() const;
+
+private:
+    float tile_;
+    std::map<std::tuple<int, int, int>, std::shared_ptr<Mesh>> meshes_;
+};
+
+// A capsule of ground kept free of generated buildings.
+struct Reserve {
+    Vec2 a{0.0f}, b{0.0f};
+    float radius = 0;
+};
+
+// Coarse occupancy of the ground by buildings, 4 m cells.
+class Occupancy {
+public:
+    Occupancy(const Vec2& min, const Vec2& max, float cell = 4);
+    // A rectangle (centre, half sizes, yaw in degrees) free of other buildings?
+    bool isFree(const Vec2& centre, const Vec2& half, float yawDegrees) const;
+    void mark(const Vec2& centre, const Vec2& half, float yawDegrees);
+
+private:
+    template <class F> bool visit(const Vec2& centre, const Vec2& half, float yawDegrees, F&& fn) const;
+    Vec2 min_;
+    float cell_;
+    int nx_, nz_;
+    std::vector<uint8_t> cells_;
+};
+
+struct BarrierBox {
+    Vec3 center{0.0f};
+    Vec3 half{0.5f};
+    Quat rotation{1, 0, 0, 0};
+};
+
+// Everything the generator's parts share while one city is built.
+struct BuildContext {
+    BuildContext(const MapDefinition& d, const CityLayout& l);
+
+    const MapDefinition& def;
+    const CityLayout& L;
+    GeometrySink sink;
+    std::mt19937 rng;
+    std::vector<Reserve> reserves;
+    Occupancy occupancy;
+    int buildings = 0;
+
+    // Road surfaces: all roads for collisions, the main road for navigation.
+    std::vector<Vec3> roadVertices;
+    std::vector<uint32_t> roadIndices;
+    std::vector<Vec3> navVertices;
+    std::vector<uint32_t> navIndices;
+    std::vector<BarrierBox> barriers;
+
+    float rand(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+    int randi(int lo, int hiExclusive) {
+        return hiExclusive <= lo ? lo : std::uniform_int_distribution<int>(lo, hiExclusive - 1)(rng);
+    }
+    bool chance(float p) { return rand(0, 1) < p; }
+    const Color& pick(const std::vector<Color>& colors) {
+        return colors[randi(0, static_cast<int>(colors.size()))];
+    }
+
+    bool reserved(const Vec2& p, float margin = 0) const;
+    bool inWater(const Vec2& p, float margin = 0) const;
+    // Can a building of this footprint stand here: off the roads by at least
+    // `roadGap`, out of the water and the reserves, clear of other buildings?
+    bool canBuild(const Vec2& centre, const Vec2& half, float yawDegrees, float roadGap) const;
+    // Claims the footprint and counts the building.
+    void claim(const Vec2& centre, const Vec2& half, float yawDegrees);
+};
+
+// The parts of the generator.
+void buildRoads(BuildContext& ctx);
+void buildGround(BuildContext& ctx);
+void reserveLandmarks(BuildContext& ctx);
+void buildLandmarks(BuildContext& ctx);
+void buildScenery(BuildContext& ctx);
+void buildSkyline(BuildContext& ctx);
+
+// Corners of a rotated rectangle (yaw in degrees, about +y).
+std::vector<Vec2> footprintCorners(const Vec2& centre, const Vec2& half, float yawDegrees);
+// Yaw (degrees) of a horizontal direction, 0 along +z, 90 along +x.
+float yawOf(const Vec3& dir);
+
+} // namespace nc::maps::detail

@@ -1,0 +1,597 @@
+// Buildings along the roads and across the city, trees, and the distant
+// skyline, in each city's own style.
+
+#include "content/maps/CityGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace nc::maps::detail {
+
+namespace {
+
+constexpr Vec3 UP(0, 1, 0);
+constexpr float GROUND_Y = -0.05f;
+// Buildings keep this far from a road edge: barrier, pavement and a gap.
+constexpr float ROAD_GAP = 7.0f;
+
+struct Lot {
+    Vec2 centre{0.0f};
+    float w = 10, d = 10, h = 10; // along the street, away from it, up
+    float yaw = 0;                // the building's front (+z) faces the street
+    int row = 0;                  // 0 on the street, more behind; -1 city fill
+    int detail = 2;               // 2 on the street, 1 near it, 0 far off: fewer triangles
+};
+
+struct LotRange {
+    float wMin, wMax, dMin, dMax;
+    float gap;     // between neighbours along the street
+    float setback; // extra distance from the road edge to the front
+    int rows;
+    float rowGap;
+};
+
+Vec3 base(const Lot& lot) {
+    return Vec3(lot.centre.x, GROUND_Y, lot.centre.y);
+}
+Quat yawRot(float yaw) {
+    return math::angleAxis(yaw, UP);
+}
+Vec3 local(const Lot& lot, float x, float y, float z) {
+    return base(lot) + yawRot(lot.yaw) * Vec3(x, y, z);
+}
+
+// Distance (m) from the lot to the nearest road edge.
+float roadDistance(const BuildContext& ctx, const Vec2& p) {
+    RoadIndex::Hit hit = ctx.L.roads.nearest(p, 200);
+    return hit.road >= 0 ? hit.clearance : 200;
+}
+
+int detailFor(const BuildContext& ctx, const Lot& lot) {
+    if (lot.row == 0) return 2;
+    return roadDistance(ctx, lot.centre) < 120 ? 1 : 0;
+}
+
+// Walks both sides of every road, filling lots one after another.
+void frontage(BuildContext& ctx, const LotRange& range, const std::function<float(const Lot&)>& height,
+              const std::function<void(const Lot&)>& make) {
+    const CityLayout& L = ctx.L;
+    for (int road = 0; road < L.roads.roadCount(); ++road) {
+        const Centreline& line = L.roads.line(road);
+        const float hw = L.roads.halfWidth(road);
+        for (float side : {-1.0f, 1.0f}) {
+            float front = hw + ROAD_GAP + range.setback;
+            for (int row = 0; row < range.rows; ++row) {
+                float depthMax = 0;
+                for (float s = 0; s < line.length();) {
+                    Lot lot;
+                    lot.w = ctx.rand(range.wMin, range.wMax);
+                    lot.d = ctx.rand(range.dMin, range.dMax);
+                    lot.row = row;
+                    RoadSample rs = line.at(s + lot.w * 0.5f);
+                    Vec3 c = rs.pos + rs.right * (side * (front + lot.d * 0.5f));
+                    lot.centre = Vec2(c.x, c.z);
+                    lot.yaw = yawOf(rs.right * -side);
+                    Vec2 half(lot.w * 0.5f + range.gap * 0.5f, lot.d * 0.5f);
+                    if (ctx.canBuild(lot.centre, half, lot.yaw, ROAD_GAP - 0.5f)) {
+                        lot.detail = row == 0 ? 2 : 1;
+                        lot.h = height(lot);
+                        ctx.claim(lot.centre, half, lot.yaw);
+                        make(lot);
+                        depthMax = std::max(depthMax, lot.d);
+                        s += lot.w + range.gap;
+                    } else {
+                        s += 4;
+                    }
+                }
+                front += (depthMax > 0 ? depthMax : range.dMax) + range.rowGap;
+            }
+        }
+    }
+}
+
+// Jittered grid over the city round the circuit.
+void fill(BuildContext& ctx, float spacing, float beyond, float wMin, float wMax, bool alignToRoad,
+          const std::function<float(const Lot&)>& height, const std::function<void(const Lot&)>& make) {
+    const Vec3& e = ctx.L.worldEnd;
+    for (float x = -beyond; x < e.x + beyond; x += spacing)
+        for (float z = -beyond; z < e.z + beyond; z += spacing) {
+            Lot lot;
+            lot.row = -1;
+            lot.w = ctx.rand(wMin, wMax);
+            lot.d = ctx.rand(wMin, wMax);
+            lot.centre = Vec2(x + ctx.rand(-0.2f, 0.2f) * spacing, z + ctx.rand(-0.2f, 0.2f) * spacing);
+            lot.yaw = 0;
+            if (alignToRoad) {
+                RoadIndex::Hit hit = ctx.L.roads.nearest(lot.centre, 400);
+                if (hit.road >= 0) lot.yaw = yawOf(ctx.L.roads.line(hit.road).at(hit.s).forward);
+            }
+            Vec2 half(lot.w * 0.5f, lot.d * 0.5f);
+            if (!ctx.canBuild(lot.centre, half, lot.yaw, ROAD_GAP + 4)) continue;
+            lot.detail = detailFor(ctx, lot);
+            lot.h = height(lot);
+            ctx.claim(lot.centre, half, lot.yaw);
+            make(lot);
+        }
+}
+
+// Horizontal bands on the four faces of a box (windows, glass), `y0` to `y1`.
+void bands(MeshBuilder b, const Lot& lot, float w, float d, float y0, float y1, float every, float tall,
+           float inset, const std::function<Color(int)>& color, bool allFaces = true) {
+    const float hw = w * 0.5f, hd = d * 0.5f, e = 0.08f;
+    int k = 0;
+    for (float y = y0; y + tall <= y1; y += every, ++k) {
+        Color c = color(k);
+        if (c.a <= 0) continue;
+        for (int face = 0; face < (allFaces ? 4 : 1); ++face) {
+            // Faces: front (+z), back, right (+x), left.
+            Vec3 a, bb, n;
+            float span;
+            switch (face) {
+            case 0:
+                a = local(lot, -hw + inset, y, hd + e);
+                bb = local(lot, hw - inset, y, hd + e);
+                n = Vec3(0, 0, 1);
+                span = w;
+                break;
+            case 1:
+                a = local(lot, hw - inset, y, -hd - e);
+                bb = local(lot, -hw + inset, y, -hd - e);
+                n = Vec3(0, 0, -1);
+                span = w;
+                break;
+            case 2:
+                a = local(lot, hw + e, y, hd - inset);
+                bb = local(lot, hw + e, y, -hd + inset);
+                n = Vec3(1, 0, 0);
+                span = d;
+                break;
+            default:
+                a = local(lot, -hw - e, y, -hd + inset);
+                bb = local(lot, -hw - e, y, hd - inset);
+                n = Vec3(-1, 0, 0);
+                span = d;
+                break;
+            }
+            if (span < inset * 2 + 1) continue;
+            b.quadFacing(a, bb, bb + Vec3(0, tall, 0), a + Vec3(0, tall, 0), yawRot(lot.yaw) * n, c);
+        }
+    }
+}
+
+void box(MeshBuilder b, const Lot& lot, float x, float z, float w, float d, float y0, float y1,
+         const Color& sides, const Color& top) {
+    b.box(local(lot, x, (y0 + y1) * 0.5f, z), Vec3(w * 0.5f, (y1 - y0) * 0.5f, d * 0.5f), yawRot(lot.yaw),
+          sides, top);
+}
+
+void tree(BuildContext& ctx, const Vec3& at, float h, const Color& crown, const Color& trunk) {
+    MeshBuilder b = ctx.sink.at(Mat::Lit, at);
+    b.box(at + Vec3(0, h * 0.2f, 0), Vec3(0.25f, h * 0.2f, 0.25f), Quat(1, 0, 0, 0), trunk, trunk);
+    b.bicone(at + Vec3(0, h * 0.55f, 0), h * 0.33f, h * 0.45f, h * 0.25f, 6, crown, shade(crown, 0.75f), 15);
+}
+
+// --- Tokyo: dark towers with lit window bands and neon ---------------------
+
+void tokyoBuilding(BuildContext& ctx, const Lot& lot) {
+    const Palette& pal = ctx.def.palette;
+    MeshBuilder lit = ctx.sink.at(Mat::Lit, base(lot));
+    MeshBuilder glow = ctx.sink.at(Mat::Glow, base(lot));
+    Color facade = ctx.pick(pal.facades);
+    box(lit, lot, 0, 0, lot.w, lot.d, 0, lot.h, facade, ctx.pick(pal.roofs));
+    float top = lot.h;
+    if (lot.h > 45 && ctx.chance(0.5f)) {
+        float h2 = lot.h * ctx.rand(0.1f, 0.25f);
+        box(lit, lot, 0, 0, lot.w * 0.65f, lot.d * 0.65f, lot.h, lot.h + h2, shade(facade, 1.15f),
+            pal.roofs[0]);
+        top = lot.h + h2;
+    }
+    const Color warm{1.0f, 0.86f, 0.6f, 1}, cool{0.65f, 0.85f, 1.0f, 1};
+    const Color win = ctx.chance(0.5f) ? warm : cool;
+    const float bandsWanted = lot.detail == 2 ? 10.0f : (lot.detail == 1 ? 6.0f : 3.0f);
+    float every = std::max(5.0f, lot.h / bandsWanted);
+    uint32_t pattern = static_cast<uint32_t>(ctx.randi(1, 1 << 20));
+    bands(glow, lot, lot.w, lot.d, 5, lot.h - 2, every, 1.1f, 1.0f, [&](int k) {
+        bool on = (pattern >> (k % 20)) & 1u;
+        return on ? win : shade(win, 0.35f);
+    });
+    // Neon: a tall sign on the street corner and a billboard over the pavement.
+    if (lot.row == 0) {
+        const Color neon = ctx.chance(0.5f) ? pal.glow : pal.glow2;
+        if (ctx.chance(0.7f)) {
+            float sh = std::min(lot.h - 4, ctx.rand(8, 18));
+            box(glow, lot, lot.w * 0.5f - 1.2f, lot.d * 0.5f + 0.9f, 1.2f, 0.6f, lot.h - sh - 2, lot.h - 2,
+                neon, neon);
+        }
+        if (ctx.chance(0.6f)) {
+            float y = ctx.rand(7, 12);
+            box(glow, lot, 0, lot.d * 0.5f + 0.3f, lot.w * 0.7f, 0.3f, y, y + ctx.rand(2.0f, 3.5f),
+                ctx.chance(0.5f) ? pal.glow2 : pal.accent, neon);
+        }
+    }
+    if (top > 60 && ctx.chance(0.35f)) {
+        // Rooftop sign and a red aircraft light.
+        box(glow, lot, 0, 0, lot.w * 0.5f, 0.5f, top + 1, top + 5, ctx.chance(0.5f) ? pal.glow : pal.glow2,
+            pal.glow);
+        box(glow, lot, 0, 0, 0.8f, 0.8f, top + 5, top + 5.8f, Color{1, 0.1f, 0.1f, 1},
+            Color{1, 0.1f, 0.1f, 1});
+    }
+}
+
+void tokyo(BuildContext& ctx) {
+    auto height = [&](const Lot& lot) {
+        float d = roadDistance(ctx, lot.centre);
+        float h = lot.row == 0 ? ctx.rand(18, 70) : ctx.rand(25, 110);
+        if (ctx.chance(0.12f)) h = ctx.rand(110, 190);
+        return d > 300 ? h * 1.2f : h;
+    };
+    frontage(ctx, {16, 32, 14, 24, 3, 0, 2, 6}, height, [&](const Lot& l) { tokyoBuilding(ctx, l); });
+    fill(ctx, 62, 320, 20, 34, false, height, [&](const Lot& l) { tokyoBuilding(ctx, l); });
+}
+
+// --- Hanoi: narrow shop-houses, trees by the lake --------------------------
+
+void shopHouse(BuildContext& ctx, const Lot& lot) {
+    const Palette& pal = ctx.def.palette;
+    MeshBuilder lit = ctx.sink.at(Mat::Lit, base(lot));
+    Color facade = ctx.pick(pal.facades);
+    const int floors = static_cast<int>(std::lround(lot.h / 3.4f));
+    box(lit, lot, 0, 0, lot.w, lot.d, 0, lot.h, facade, shade(facade, 0.8f));
+    if (lot.detail == 0) {
+        lit.gableRoof(local(lot, 0, lot.h, 0), lot.w + 0.4f, lot.d, 2.2f, lot.yaw + 90, ctx.pick(pal.roofs),
+                      facade);
+        return;
+    }
+    // Windows and balconies on the street side.
+    const Color dark = shade(facade, 0.35f), shutter{0.25f, 0.45f, 0.3f, 1};
+    for (int f = 0; f < floors; ++f) {
+        float y = f * 3.4f;
+        if (f == 0) {
+            bands(
+                lit, lot, lot.w, lot.d, 0.2f, 3.0f, 10, 2.6f, 0.6f, [&](int) { return dark; }, false);
+            continue;
+        }
+        bands(
+            lit, lot, lot.w, lot.d, y + 0.9f, y + 3.0f, 10, 1.7f, lot.w * 0.22f,
+            [&](int) { return ctx.chance(0.4f) ? shutter : dark; }, false);
+        if (lot.detail == 2 && ctx.chance(0.6f))
+            box(lit, lot, 0, lot.d * 0.5f + 0.5f, lot.w - 0.4f, 1.0f, y, y + 0.25f, shade(facade, 0.9f),
+                facade);
+    }
+    if (lot.row == 0 && ctx.chance(0.4f)) {
+        MeshBuilder glow = ctx.sink.at(Mat::Glow, base(lot));
+        box(glow, lot, 0, lot.d * 0.5f + 0.15f, lot.w * 0.8f, 0.2f, 3.0f, 3.8f,
+            ctx.chance(0.5f) ? pal.glow2 : pal.accent, pal.glow);
+    }
+    if (ctx.chance(0.55f)) {
+        lit.gableRoof(local(lot, 0, lot.h, 0), lot.w + 0.4f, lot.d, ctx.rand(1.8f, 3.0f), lot.yaw + 90,
+                      ctx.pick(pal.roofs), facade);
+    } else {
+        box(lit, lot, 0, 0, lot.w, lot.d, lot.h, lot.h + 0.8f, shade(facade, 0.9f), shade(facade, 0.7f));
+    }
+}
+
+void hanoi(BuildContext& ctx) {
+    const Palette& pal = ctx.def.palette;
+    auto height = [&](const Lot&) { return 3.4f * ctx.randi(3, 6) + 0.3f; };
+    frontage(ctx, {4.5f, 7.5f, 12, 18, 0.2f, 0, 2, 3}, height, [&](const Lot& l) { shopHouse(ctx, l); });
+    fill(ctx, 36, 300, 10, 18, true, height, [&](const Lot& l) { shopHouse(ctx, l); });
+    // Trees round the lake shore and along the lakeside road.
+    for (const WaterBody& w : ctx.def.water) {
+        if (!w.closed) continue;
+        Vec2 c(0.0f);
+        for (const Vec2& p : w.points)
+            c += p;
+        c /= static_cast<float>(w.points.size());
+        for (size_t i = 0; i < w.points.size(); ++i) {
+            Vec2 p = w.points[i], q = w.points[(i + 1) % w.points.size()];
+            for (float t = 0; t < 1; t += 0.34f) {
+                Vec2 e = p + (q - p) * t;
+                Vec2 out = glm::normalize(e - c);
+                for (float off : {10.0f, 22.0f}) {
+                    Vec2 at = e + out * off;
+                    if (ctx.L.roads.clearance(at) < 5 || ctx.inWater(at, 2)) continue;
+                    tree(ctx, Vec3(at.x, GROUND_Y, at.y), ctx.rand(8, 13),
+                         shade(pal.foliage, ctx.rand(0.85f, 1.1f)), pal.trunk);
+                }
+            }
+        }
+    }
+}
+
+// --- New York: a grid of skyscrapers, brick blocks, yellow cabs ------------
+
+void skyscraper(BuildContext& ctx, const Lot& lot) {
+    const Palette& pal = ctx.def.palette;
+    MeshBuilder lit = ctx.sink.at(Mat::Lit, base(lot));
+    Color facade = ctx.pick(pal.facades);
+    if (lot.h < 45) {
+        // Brick walk-up with window bands and a water tank.
+        Color brick = ctx.chance(0.7f) ? pal.facades[2 + ctx.randi(0, 2)] : facade;
+        box(lit, lot, 0, 0, lot.w, lot.d, 0, lot.h, brick, shade(brick, 0.6f));
+        if (lot.detail > 0)
+            bands(lit, lot, lot.w, lot.d, 4, lot.h - 1.5f, lot.detail == 2 ? 3.6f : 7.2f, 1.5f, 1.2f,
+                  [&](int) { return shade(brick, 0.45f); });
+        if (ctx.chance(0.5f)) {
+            Vec3 t = local(lot, lot.w * 0.2f, lot.h, lot.d * 0.1f);
+            const Color wood{0.45f, 0.32f, 0.22f, 1};
+            for (float dx : {-1.2f, 1.2f})
+                lit.box(t + Vec3(dx, 1.5f, 0), Vec3(0.15f, 1.5f, 0.15f), Quat(1, 0, 0, 0), wood, wood);
+            lit.frustum(t + Vec3(0, 3, 0), 2.2f, 2.2f, 3.5f, 8, wood);
+            lit.frustum(t + Vec3(0, 6.5f, 0), 2.4f, 0, 1.5f, 8, shade(wood, 0.7f));
+        }
+        return;
+    }
+    // Setback tower: up to three tiers with glass panels on each face.
+    float y = 0, w = lot.w, d = lot.d;
+    const int tiers = lot.h > 120 ? 3 : 2;
+    const bool glassy = facade.b > facade.r;
+    const Color glass = glassy ? shade(facade, 0.7f) : Color{0.3f, 0.38f, 0.48f, 1};
+    for (int t = 0; t < tiers; ++t) {
+        float y1 = t == tiers - 1 ? lot.h : y + lot.h * (t == 0 ? 0.45f : 0.3f);
+        box(lit, lot, 0, 0, w, d, y, y1, facade, shade(facade, 0.8f));
+        const bool stripes = !glassy && lot.detail > 0;
+        bands(lit, lot, w, d, y + 3, y1 - 2, stripes ? (lot.detail == 2 ? 6.0f : 12.0f) : 1e6f,
+              stripes ? 3.2f : (y1 - y - 5), stripes ? 1.0f : 1.5f, [&](int) { return glass; });
+        y = y1;
+        w *= 0.8f;
+        d *= 0.8f;
+    }
+    if (lot.h > 150 && ctx.chance(0.6f)) {
+        lit.frustum(local(lot, 0, lot.h, 0), std::min(w, d) * 0.45f, 0, lot.h * 0.12f, 4, shade(facade, 1.2f),
+                    false, 45);
+        lit.frustum(local(lot, 0, lot.h * 1.12f, 0), 0.5f, 0, lot.h * 0.08f, 4, Color{0.8f, 0.8f, 0.82f, 1},
+                    false);
+    }
+}
+
+void cab(BuildContext& ctx, const Vec3& at, const Vec3& forward) {
+    MeshBuilder b = ctx.sink.at(Mat::Lit, at);
+    Quat r = math::lookRotation(forward);
+    const Color yellow = ctx.def.palette.accent, glass{0.15f, 0.18f, 0.22f, 1};
+    b.box(at + Vec3(0, 0.75f, 0), Vec3(0.95f, 0.45f, 2.3f), r, yellow, yellow);
+    b.box(at + Vec3(0, 1.45f, 0) - forward * 0.2f, Vec3(0.85f, 0.3f, 1.2f), r, glass, yellow);
+}
+
+void newYork(BuildContext& ctx) {
+    auto height = [&](const Lot& lot) {
+        float d = roadDistance(ctx, lot.centre);
+        float h = ctx.chance(0.35f) ? ctx.rand(18, 42) : ctx.rand(50, 160);
+        if (ctx.chance(0.1f)) h = ctx.rand(180, 300);
+        return d > 250 ? h * 1.15f : h;
+    };
+    frontage(ctx, {20, 42, 18, 30, 4, 0, 2, 8}, height, [&](const Lot& l) { skyscraper(ctx, l); });
+    fill(ctx, 62, 360, 22, 40, false, height, [&](const Lot& l) { skyscraper(ctx, l); });
+    // Cabs parked along the pavements.
+    const Centreline& line = ctx.L.main;
+    for (float s = 40; s < line.length(); s += ctx.rand(60, 140)) {
+        RoadSample rs = line.at(s);
+        float side = ctx.chance(0.5f) ? 1.0f : -1.0f;
+        Vec3 p = rs.pos + rs.right * (side * (ctx.L.halfWidth + 3.2f));
+        if (ctx.L.roads.nearest(Vec2(p.x, p.z), 40).clearance < 2.5f) continue;
+        cab(ctx, Vec3(p.x, rs.pos.y + 0.12f, p.z), rs.forward);
+    }
+}
+
+// --- Nevada: desert, cacti, a few roadside buildings -------------------------
+
+void cactus(BuildContext& ctx, const Vec3& at) {
+    MeshBuilder b = ctx.sink.at(Mat::Lit, at);
+    const Color green{0.35f, 0.5f, 0.3f, 1};
+    float h = ctx.rand(3, 7);
+    b.box(at + Vec3(0, h * 0.5f, 0), Vec3(0.35f, h * 0.5f, 0.35f), Quat(1, 0, 0, 0), green,
+          shade(green, 1.1f));
+    for (float side : {-1.0f, 1.0f}) {
+        if (!ctx.chance(0.7f)) continue;
+        float y = h * ctx.rand(0.35f, 0.6f);
+        b.box(at + Vec3(side * 0.8f, y, 0), Vec3(0.5f, 0.22f, 0.22f), Quat(1, 0, 0, 0), green, green);
+        b.box(at + Vec3(side * 1.15f, y + 0.9f, 0), Vec3(0.22f, 0.9f, 0.22f), Quat(1, 0, 0, 0), green, green);
+    }
+}
+
+void nevada(BuildContext& ctx) {
+    const Palette& pal = ctx.def.palette;
+    const Vec3& e = ctx.L.worldEnd;
+    for (int i = 0; i < 260; ++i) {
+        Vec2 p(ctx.rand(-400, e.x + 400), ctx.rand(-400, e.z + 400));
+        if (ctx.L.roads.clearance(p) < 12 || ctx.reserved(p)) continue;
+        if (ctx.chance(0.7f)) {
+            cactus(ctx, Vec3(p.x, GROUND_Y, p.y));
+        } else {
+            MeshBuilder b = ctx.sink.at(Mat::Lit, p);
+            float r = ctx.rand(1.5f, 5);
+            b.frustum(Vec3(p.x, GROUND_Y, p.y), r, r * 0.55f, r * 0.8f, 5,
+                      shade(pal.silhouetteNear, ctx.rand(0.9f, 1.2f)), true, ctx.rand(0, 70));
+        }
+    }
+    // Motels and diners by the road.
+    auto height = [&](const Lot&) { return ctx.rand(4, 9); };
+    frontage(ctx, {16, 34, 12, 20, 60, 6, 1, 10}, height, [&](const Lot& lot) {
+        if (!ctx.chance(0.18f)) return;
+        MeshBuilder lit = ctx.sink.at(Mat::Lit, base(lot));
+        Color c = ctx.pick(pal.facades);
+        box(lit, lot, 0, 0, lot.w, lot.d, 0, lot.h, c, shade(c, 0.8f));
+        bands(
+            lit, lot, lot.w, lot.d, 1.2f, lot.h - 1, 10, 1.6f, 1.5f, [&](int) { return shade(c, 0.4f); },
+            false);
+        MeshBuilder glow = ctx.sink.at(Mat::Glow, base(lot));
+        box(glow, lot, lot.w * 0.4f, lot.d * 0.5f + 4, 0.5f, 0.5f, 0, lot.h + 6, pal.glow, pal.glow);
+        box(glow, lot, lot.w * 0.4f, lot.d * 0.5f + 4, 4, 0.6f, lot.h + 6, lot.h + 8.5f, pal.glow2, pal.glow);
+    });
+}
+
+// --- China: modern glass towers, lit bands; traditional halls near the road -
+
+void chinaBuilding(BuildContext& ctx, const Lot& lot) {
+    const Palette& pal = ctx.def.palette;
+    MeshBuilder lit = ctx.sink.at(Mat::Lit, base(lot));
+    MeshBuilder glow = ctx.sink.at(Mat::Glow, base(lot));
+    if (lot.h < 14) {
+        // A traditional hall: red walls, dark tiled hipped roof with gold trim.
+        const Color red{0.62f, 0.12f, 0.1f, 1}, tile = pal.roofs[0];
+        box(lit, lot, 0, 0, lot.w, lot.d, 0, lot.h, red, red);
+        lit.hipRoof(local(lot, 0, lot.h, 0), lot.w + 3, lot.d + 3, 3.5f, 3.0f, lot.yaw, tile);
+        box(glow, lot, 0, lot.d * 0.5f + 0.6f, lot.w, 0.2f, lot.h - 0.6f, lot.h, pal.glow, pal.glow);
+        if (ctx.chance(0.6f))
+            for (float x : {-0.3f, 0.3f})
+                box(glow, lot, x * lot.w, lot.d * 0.5f + 1.2f, 0.8f, 0.8f, lot.h - 2.4f, lot.h - 1.4f,
+                    pal.glow2, pal.glow2);
+        return;
+    }
+    Color facade = ctx.pick(pal.facades);
+    box(lit, lot, 0, 0, lot.w, lot.d, 0, lot.h, facade, shade(facade, 0.7f));
+    float every = std::max(6.0f, lot.h / (lot.detail == 0 ? 3.0f : 8.0f));
+    bands(glow, lot, lot.w, lot.d, 6, lot.h - 2, every, 0.7f, 0.5f,
+          [&](int k) { return k % 3 == 0 ? pal.glow : shade(pal.glow, 0.55f); });
+    if (lot.h > 80) {
+        // Crown: a lit frame and a short mast.
+        box(glow, lot, 0, 0, lot.w * 0.9f, lot.d * 0.9f, lot.h, lot.h + 1.2f, pal.glow, pal.glow);
+        if (ctx.chance(0.5f))
+            lit.frustum(local(lot, 0, lot.h + 1.2f, 0), 1.2f, 0, lot.h * 0.12f, 4, shade(facade, 1.3f),
+                        false);
+    }
+}
+
+void china(BuildContext& ctx) {
+    auto height = [&](const Lot& lot) {
+        if (lot.row == 0 && ctx.chance(0.35f)) return ctx.rand(7, 11);
+        float h = ctx.rand(30, 90);
+        if (lot.centre.y > 900) h = ctx.rand(90, 260); // the riverside skyline on the far bank
+        return h;
+    };
+    frontage(ctx, {16, 34, 16, 26, 3, 0, 2, 8}, height, [&](const Lot& l) { chinaBuilding(ctx, l); });
+    fill(ctx, 58, 420, 20, 36, false, height, [&](const Lot& l) { chinaBuilding(ctx, l); });
+}
+
+// --- Paris: uniform stone blocks with mansard roofs --------------------------
+
+void parisBlock(BuildContext& ctx, const Lot& lot) {
+    const Palette& pal = ctx.def.palette;
+    MeshBuilder lit = ctx.sink.at(Mat::Lit, base(lot));
+    Color stone = ctx.pick(pal.facades), roof = ctx.pick(pal.roofs);
+    const float h = lot.h;
+    box(lit, lot, 0, 0, lot.w, lot.d, 0, h, stone, stone);
+    if (lot.detail == 0) {
+        lit.hipRoof(local(lot, 0, h, 0), lot.w, lot.d, 5.0f, 2.6f, lot.yaw, roof);
+        return;
+    }
+    // Tall windows as columns over five storeys, two iron balcony lines.
+    const Color window{0.3f, 0.34f, 0.42f, 1}, iron{0.15f, 0.16f, 0.18f, 1};
+    const int cols = std::max(2, static_cast<int>(lot.w / 3.4f));
+    const float cw = lot.w / cols;
+    for (int c = 0; c < cols; ++c) {
+        float x = -lot.w * 0.5f + (c + 0.5f) * cw;
+        Vec3 a = local(lot, x - 0.55f, 4.5f, lot.d * 0.5f + 0.06f),
+             b = local(lot, x + 0.55f, 4.5f, lot.d * 0.5f + 0.06f);
+        lit.quadFacing(a, b, b + Vec3(0, h - 6.5f, 0), a + Vec3(0, h - 6.5f, 0),
+                       yawRot(lot.yaw) * Vec3(0, 0, 1), window);
+    }
+    lit.quadFacing(local(lot, -lot.w * 0.5f, 0.3f, lot.d * 0.5f + 0.06f),
+                   local(lot, lot.w * 0.5f, 0.3f, lot.d * 0.5f + 0.06f),
+                   local(lot, lot.w * 0.5f, 3.4f, lot.d * 0.5f + 0.06f),
+                   local(lot, -lot.w * 0.5f, 3.4f, lot.d * 0.5f + 0.06f), yawRot(lot.yaw) * Vec3(0, 0, 1),
+                   shade(stone, 0.55f));
+    if (lot.detail == 2)
+        for (float y : {7.6f, h - 3.2f})
+            box(lit, lot, 0, lot.d * 0.5f + 0.5f, lot.w, 0.9f, y, y + 0.3f, iron, iron);
+    // Mansard roof and chimneys.
+    lit.hipRoof(local(lot, 0, h, 0), lot.w, lot.d, 5.0f, 2.6f, lot.yaw, roof);
+    if (lot.detail == 2)
+        for (float x : {-0.3f, 0.25f})
+            box(lit, lot, x * lot.w, 0, 1.2f, 2.4f, h + 3, h + 6.5f, shade(stone, 0.85f), shade(stone, 0.6f));
+}
+
+void paris(BuildContext& ctx) {
+    auto height = [&](const Lot&) { return ctx.rand(19.5f, 23.0f); };
+    frontage(ctx, {18, 30, 16, 22, 0.5f, 0, 2, 10}, height, [&](const Lot& l) { parisBlock(ctx, l); });
+    fill(ctx, 46, 320, 20, 30, false, height, [&](const Lot& l) { parisBlock(ctx, l); });
+}
+
+} // namespace
+
+void buildScenery(BuildContext& ctx) {
+    switch (ctx.def.style) {
+    case CityStyle::Tokyo:
+        tokyo(ctx);
+        break;
+    case CityStyle::Hanoi:
+        hanoi(ctx);
+        break;
+    case CityStyle::NewYork:
+        newYork(ctx);
+        break;
+    case CityStyle::Nevada:
+        nevada(ctx);
+        break;
+    case CityStyle::China:
+        china(ctx);
+        break;
+    case CityStyle::Paris:
+        paris(ctx);
+        break;
+    }
+}
+
+void buildSkyline(BuildContext& ctx) {
+    const Palette& pal = ctx.def.palette;
+    const Vec3& e = ctx.L.worldEnd;
+    const Vec2 centre(e.x * 0.5f, e.z * 0.5f);
+    const float halfDiag = glm::length(Vec2(e.x, e.z)) * 0.5f;
+    struct Ring {
+        float radius;
+        Color color;
+        float scale;
+    };
+    const Ring rings[2] = {{halfDiag + 650, pal.silhouetteFar, 1.3f},
+                           {halfDiag + 420, pal.silhouetteNear, 1.0f}};
+    const int segments = 90;
+    for (const Ring& ring : rings) {
+        for (int i = 0; i < segments; ++i) {
+            float a0 = (i / static_cast<float>(segments)) * 2 * math::PI;
+            float a1 = ((i + 1) / static_cast<float>(segments)) * 2 * math::PI;
+            Vec2 p0 = centre + Vec2(std::cos(a0), std::sin(a0)) * ring.radius;
+            Vec2 p1 = centre + Vec2(std::cos(a1), std::sin(a1)) * ring.radius;
+            MeshBuilder b = ctx.sink.at(Mat::Glow, p0);
+            // Each stretch splits into blocks of the city's profile.
+            const int blocks = 3;
+            for (int k = 0; k < blocks; ++k) {
+                Vec2 q0 = p0 + (p1 - p0) * (k / static_cast<float>(blocks));
+                Vec2 q1 = p0 + (p1 - p0) * ((k + 1) / static_cast<float>(blocks));
+                float h = 0;
+                switch (ctx.def.style) {
+                case CityStyle::Tokyo:
+                    h = ctx.rand(50, 200);
+                    break;
+                case CityStyle::NewYork:
+                    h = ctx.chance(0.15f) ? ctx.rand(180, 320) : ctx.rand(40, 150);
+                    break;
+                case CityStyle::China:
+                    h = ctx.chance(0.2f) ? ctx.rand(150, 280) : ctx.rand(40, 120);
+                    break;
+                case CityStyle::Hanoi:
+                    h = ctx.rand(15, 45);
+                    break;
+                case CityStyle::Paris:
+                    h = ctx.chance(0.1f) ? ctx.rand(45, 70) : ctx.rand(22, 36);
+                    break;
+                case CityStyle::Nevada:
+                    h = ctx.rand(0, 1) < 0.5f ? ctx.rand(60, 160) : ctx.rand(10, 40);
+                    break;
+                }
+                h *= ring.scale;
+                Vec3 a(q0.x, GROUND_Y, q0.y), c(q1.x, GROUND_Y, q1.y);
+                Vec3 inward(centre.x - (q0.x + q1.x) * 0.5f, 0, centre.y - (q0.y + q1.y) * 0.5f);
+                float topL = h, topR = h;
+                if (ctx.def.style == CityStyle::Nevada) {
+                    // Mesa shoulders slope instead of stepping.
+                    topL = h * ctx.rand(0.7f, 1.0f);
+                    topR = h * ctx.rand(0.7f, 1.0f);
+                }
+                b.quadFacing(a, c, c + Vec3(0, topR, 0), a + Vec3(0, topL, 0), inward, ring.color);
+            }
+        }
+    }
+}
+
+} // namespace nc::maps::detail
