@@ -41,12 +41,6 @@ void GameObject::dontDestroyOnLoad(GameObject* object) {
     sm.persistentScene().adopt(r, *r->scene_);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent())
-        if (!o->active_) return false;
-    return !destroyed_;
-}
-
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
@@ -89,7 +83,9 @@ void GameObject::attach(std::unique_ptr<Component> component) {
 }
 
 void GameObject::refreshActivation() {
-    bool active = activeInHierarchy();
+    GameObject* p = parent();
+    activeInHierarchy_ = active_ && !destroyed_ && (!p || p->activeInHierarchy_);
+    bool active = activeInHierarchy_;
     // Index loop: a moment may add components to this object.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
@@ -119,6 +115,7 @@ void GameObject::markDestroyed() {
         }
     }
     destroyed_ = true;
+    activeInHierarchy_ = false;
     scene_->hasDestroyed_ = true;
     auto children = transform_.children();
     for (Transform* child : children) child->gameObject()->markDestroyed();

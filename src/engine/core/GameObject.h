@@ -35,7 +35,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
     int layer() const { return layer_; }
     void setLayer(int layer);
@@ -97,6 +97,7 @@ public:
 private:
     friend class Scene;
     friend class Component;
+    friend class Transform;
     void attach(std::unique_ptr<Component> component);
     void refreshActivation();
     void markDestroyed();
@@ -110,6 +111,7 @@ private:
     Scene* scene_;
     std::string name_;
     bool active_ = true;
+    bool activeInHierarchy_ = true; // kept up to date: read for every component every frame
     bool destroyed_ = false;
     int layer_ = 0;
     Transform transform_;

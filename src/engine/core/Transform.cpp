@@ -57,6 +57,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
     }
+    // Under an inactive parent the object becomes inactive in the hierarchy, and the other way round.
+    if (owner_) owner_->refreshActivation();
 }
 
 Transform* Transform::root() {

@@ -260,3 +260,17 @@ TEST(RandomTest, SeededAndInRange) {
         EXPECT_LE(f, 3.0f);
     }
 }
+
+TEST_F(CoreTest, ReparentingUnderAnInactiveParentDisables) {
+    GameObject* hidden = GameObject::create("Hidden");
+    hidden->setActive(false);
+    GameObject* o = GameObject::create("O");
+    o->addComponent<Recorder>(&log, "o");
+    log.clear();
+    o->transform().setParent(&hidden->transform());
+    EXPECT_FALSE(o->activeInHierarchy());
+    EXPECT_EQ(log, (std::vector<std::string>{"o.onDisable"}));
+    o->transform().setParent(nullptr);
+    EXPECT_TRUE(o->activeInHierarchy());
+    EXPECT_EQ(log.back(), "o.onEnable");
+}
