@@ -109,7 +109,7 @@ Samples buildRaceMusic() {
         const auto b0 = static_cast<float>(bar * 4);
         for (int beat = 0; beat < 4; ++beat) {
             const float b = b0 + static_cast<float>(beat);
-            mixBus.hit(kickHit, b, 0.9f);
+            mixBus.hit(kickHit, b, 0.8f);
             if (beat % 2 == 1) mixBus.hit(snareHit, b, 0.42f);
             mixBus.hit(hatHit, b + 0.5f, 0.22f);
             mixBus.hit(hatHit, b + 0.25f, 0.07f);

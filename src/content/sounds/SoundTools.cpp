@@ -90,8 +90,11 @@ template <Shape S> Samples renderShape(const Voice& voice, float midi, float gat
     for (int c = 0; c < copies; ++c) {
         float spread = copies > 1 ? (static_cast<float>(c) / (copies - 1) - 0.5f) * voice.detuneCents : 0.0f;
         dt[c] = std::min(base * std::pow(2.0, spread / 1200.0) / synth::RATE, 0.5);
-        // Spread phases so the copies do not line up into one hard edge.
-        phase[c] = static_cast<double>(c) / copies;
+        // Slightly apart so their edges do not coincide, but not spread
+        // evenly over the cycle: copies half a cycle apart would cancel every
+        // odd harmonic (a third apart, all but every third) until the detune
+        // drifted them together, and the note would start hollow.
+        phase[c] = 0.11 * c;
     }
     const double pw = clampWidth(voice.pulseWidth);
     const float gain = voice.gain / std::sqrt(static_cast<float>(copies));
