@@ -36,6 +36,14 @@ std::vector<GameObject*> Scene::rootObjects() const {
 
 bool Scene::isGone(const Component* c) { return c->destroyed_ || c->owner_->destroyed_; }
 
+const std::vector<Component*>& Scene::componentsOfType(const std::type_info& type, bool (*matches)(Component*)) const {
+    auto [it, inserted] = typeCache_.try_emplace(std::type_index(type));
+    if (inserted)
+        for (Component* c : components_)
+            if (matches(c)) it->second.push_back(c);
+    return it->second;
+}
+
 template <class F> void Scene::forEachLive(F&& fn) {
     // Index loop: moments may create objects and components.
     for (size_t i = 0; i < components_.size(); ++i) {
@@ -161,6 +169,7 @@ void Scene::flushDestroyed() {
     std::erase_if(invocations_, [&](const Invocation& i) { return gone.count(i.component) > 0; });
     std::erase_if(routines_, [&](const RoutineSlot& s) { return gone.count(s.owner) > 0; });
     std::erase_if(components_, [&](Component* c) { return gone.count(c) > 0; });
+    typeCache_.clear();
     for (auto& o : objects_) {
         if (o->destroyed_) {
             GameObject* p = o->parent();
@@ -196,6 +205,8 @@ void Scene::adopt(GameObject* object, Scene& from) {
         if (moving.count(it->get())) {
             (*it)->scene_ = this;
             for (auto& c : (*it)->components_) components_.push_back(c.get());
+            typeCache_.clear();
+            from.typeCache_.clear();
             objects_.push_back(std::move(*it));
             it = from.objects_.erase(it);
         } else {
@@ -206,6 +217,7 @@ void Scene::adopt(GameObject* object, Scene& from) {
     for (GameObject* o : tree)
         for (auto& c : o->components_) movedComponents.insert(c.get());
     std::erase_if(from.components_, [&](Component* c) { return movedComponents.count(c) > 0; });
+    from.typeCache_.clear();
     for (auto& inv : from.invocations_)
         if (movedComponents.count(inv.component)) invocations_.push_back(inv);
     std::erase_if(from.invocations_, [&](const Invocation& i) { return movedComponents.count(i.component) > 0; });

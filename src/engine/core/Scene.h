@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace nc {
@@ -29,15 +31,21 @@ public:
     std::vector<GameObject*> rootObjects() const;
 
     // Every live component of type T, in creation order (inactive ones too).
+    // Engine systems ask for these every frame, so the type test is made once
+    // per type and kept until a component is added or removed.
     template <class T> std::vector<T*> findComponents() const {
+        const std::vector<Component*>& matches = componentsOfType(typeid(T), [](Component* c) {
+            return dynamic_cast<T*>(c) != nullptr;
+        });
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !isGone(c)) out.push_back(t);
+        out.reserve(matches.size());
+        for (Component* c : matches)
+            if (!isGone(c)) out.push_back(static_cast<T*>(c));
         return out;
     }
     template <class T> T* findComponent() const {
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !isGone(c)) return t;
+        for (Component* c : componentsOfType(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }))
+            if (!isGone(c)) return static_cast<T*>(c);
         return nullptr;
     }
 
@@ -67,8 +75,12 @@ public:
 
 private:
     friend class GameObject;
-    void registerComponent(Component* component) { components_.push_back(component); }
+    void registerComponent(Component* component) {
+        components_.push_back(component);
+        typeCache_.clear();
+    }
     static bool isGone(const Component* c);
+    const std::vector<Component*>& componentsOfType(const std::type_info& type, bool (*matches)(Component*)) const;
     template <class F> void forEachLive(F&& fn);
 
     struct Invocation {
@@ -87,6 +99,7 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    mutable std::unordered_map<std::type_index, std::vector<Component*>> typeCache_;
     std::vector<Invocation> invocations_;
     std::vector<RoutineSlot> routines_;
     bool hasDestroyed_ = false;
