@@ -58,8 +58,10 @@ struct TextVertex {
 };
 static_assert(sizeof(TextVertex) == 24);
 
-constexpr int MAX_QUADS_PER_DRAW = 16384; // uint16 indices
-constexpr int PARTICLE_FLOATS = 8;        // position, size, rgba
+constexpr int MAX_QUADS_PER_DRAW = 16384;    // uint16 indices
+constexpr size_t CHUNK_MIN_TRIANGLES = 2048; // meshes this big are culled in cells
+constexpr float CHUNK_CELL = 24.0f;          // metres
+constexpr int PARTICLE_FLOATS = 8;           // position, size, rgba
 
 uint8_t toByte(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -140,6 +142,12 @@ struct GLRenderer::Impl {
         Vec3 bmin{0.0f}, bmax{0.0f};
         bool valid = false;
         bool warned = false;
+        // Big merged meshes (a city block) are split into cells culled one by one.
+        struct Chunk {
+            Vec3 center, extent;  // in the mesh's space
+            GLsizei first, count; // in indices
+        };
+        std::vector<Chunk> chunks;
     };
 
     struct DrawItem {
@@ -182,6 +190,9 @@ struct GLRenderer::Impl {
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
     int maxSamples = 0;
+    std::vector<GLint> sampleCounts; // multisample counts the driver offers, ascending
+    bool software = false;           // a CPU rasteriser (llvmpipe and kin)
+    int loggedSamples = -1;
 
     // Streams.
     GLuint quadIbo = 0;
@@ -196,6 +207,8 @@ struct GLRenderer::Impl {
     std::vector<GLuint> released;
     std::vector<uint8_t> scratch;
     std::vector<uint16_t> scratch16;
+    std::vector<uint32_t> chunkIndices, cellStart, cellFill;
+    std::vector<int> cellOf;
     std::vector<DrawItem> items;
     std::vector<const DrawItem*> opaque, transparent;
     std::vector<Camera*> cameras;
@@ -223,6 +236,7 @@ struct GLRenderer::Impl {
     Vec3 camPos{0.0f};
     Vec3 camForward{0, 0, 1};
     Vec3 fogParams{0.0f};
+    Frustum frustum;
     int stamp = 0;
     Program* current = nullptr;
     bool frameValid = false;
@@ -409,6 +423,48 @@ struct GLRenderer::Impl {
         }
     }
 
+    // Sorts the triangles of a large mesh into square cells of the ground
+    // plane by their centres and records each cell's bounds and index range.
+    void splitIntoChunks(GpuMesh& g, const Mesh& m, size_t count) {
+        Vec3 size = g.bmax - g.bmin;
+        float cell = std::max({CHUNK_CELL, size.x / 16.0f, size.z / 16.0f});
+        int nx = std::max(1, static_cast<int>(std::ceil(size.x / cell)));
+        int nz = std::max(1, static_cast<int>(std::ceil(size.z / cell)));
+        if (nx * nz < 2) return;
+        size_t tris = count / 3;
+        cellOf.resize(tris);
+        cellStart.assign(static_cast<size_t>(nx * nz) + 1, 0);
+        for (size_t t = 0; t < tris; ++t) {
+            Vec3 c = (m.positions[m.indices[3 * t]] + m.positions[m.indices[3 * t + 1]] +
+                      m.positions[m.indices[3 * t + 2]]) /
+                     3.0f;
+            int ix = std::clamp(static_cast<int>((c.x - g.bmin.x) / cell), 0, nx - 1);
+            int iz = std::clamp(static_cast<int>((c.z - g.bmin.z) / cell), 0, nz - 1);
+            cellOf[t] = iz * nx + ix;
+            cellStart[cellOf[t] + 1]++;
+        }
+        for (size_t k = 1; k < cellStart.size(); ++k)
+            cellStart[k] += cellStart[k - 1];
+        chunkIndices.resize(count);
+        cellFill.assign(cellStart.begin(), cellStart.end() - 1);
+        for (size_t t = 0; t < tris; ++t) {
+            uint32_t at = cellFill[cellOf[t]]++ * 3;
+            for (int k = 0; k < 3; ++k)
+                chunkIndices[at + k] = m.indices[3 * t + k];
+        }
+        for (size_t k = 0; k + 1 < cellStart.size(); ++k) {
+            uint32_t first = cellStart[k], last = cellStart[k + 1];
+            if (first == last) continue;
+            Vec3 lo = m.positions[chunkIndices[first * 3]], hi = lo;
+            for (uint32_t i = first * 3; i < last * 3; ++i) {
+                lo = glm::min(lo, m.positions[chunkIndices[i]]);
+                hi = glm::max(hi, m.positions[chunkIndices[i]]);
+            }
+            g.chunks.push_back({(lo + hi) * 0.5f, (hi - lo) * 0.5f, static_cast<GLsizei>(first * 3),
+                                static_cast<GLsizei>((last - first) * 3)});
+        }
+    }
+
     bool upload(GpuMesh& g, const Mesh& m) {
         g.revision = m.revision;
         g.valid = false;
@@ -441,21 +497,26 @@ struct GLRenderer::Impl {
         scratch.resize(n * sizeof(SceneVertex));
         fillVertices(m, reinterpret_cast<SceneVertex*>(scratch.data()));
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size()), scratch.data(), usage);
+        const uint32_t* indices = m.indices.data();
+        m.bounds(g.bmin, g.bmax);
+        g.chunks.clear();
+        if (count / 3 >= CHUNK_MIN_TRIANGLES) {
+            splitIntoChunks(g, m, count);
+            if (!g.chunks.empty()) indices = chunkIndices.data();
+        }
         if (n <= 65535) {
             scratch16.resize(count);
             for (size_t i = 0; i < count; ++i)
-                scratch16[i] = static_cast<uint16_t>(m.indices[i]);
+                scratch16[i] = static_cast<uint16_t>(indices[i]);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * 2), scratch16.data(),
                          usage);
             g.indexType = GL_UNSIGNED_SHORT;
         } else {
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * 4), m.indices.data(),
-                         usage);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * 4), indices, usage);
             g.indexType = GL_UNSIGNED_INT;
         }
         glBindVertexArray(0);
         g.indexCount = static_cast<GLsizei>(count);
-        m.bounds(g.bmin, g.bmax);
         g.valid = true;
         return true;
     }
@@ -544,8 +605,31 @@ struct GLRenderer::Impl {
         targetW = targetH = 0;
     }
 
+    // The sample count to use for a requested one: the smallest the driver
+    // offers that is at least as many. A software rasteriser pays for every
+    // sample, so it never gets more than asked for (no anti-aliasing then).
+    int samplesFor(int requested) {
+        if (requested <= 1) return 0;
+        int chosen = 0;
+        for (GLint c : sampleCounts)
+            if (c >= requested) {
+                chosen = c;
+                break;
+            }
+        if (chosen == 0 && !sampleCounts.empty()) chosen = sampleCounts.back();
+        if (software && chosen > requested) {
+            if (loggedSamples != requested)
+                Log::info("Anti-aliasing with " + std::to_string(requested) +
+                          " samples is off: the software " + "renderer only offers " +
+                          std::to_string(chosen) + ", which would cost too much");
+            loggedSamples = requested;
+            return 0;
+        }
+        return chosen;
+    }
+
     void ensureTargets() {
-        int wanted = std::min(QualitySettings::antiAliasing(), maxSamples);
+        int wanted = samplesFor(QualitySettings::antiAliasing());
         if (targetW == width && targetH == height && samples == wanted &&
             qualityRevision == QualitySettings::revision())
             return;
@@ -835,8 +919,12 @@ struct GLRenderer::Impl {
         });
     }
 
+    // The camera's far clip, the level's draw distance and, with fog, a
+    // little past where the fog is complete: nothing further can be seen.
     float farFor(const Camera& cam) const {
-        return std::max(std::min(cam.farClip, level.drawDistance), cam.nearClip + 0.1f);
+        float far = std::min(cam.farClip, level.drawDistance);
+        if (look.fog && look.fogEnd > 0) far = std::min(far, look.fogEnd * 1.02f);
+        return std::max(far, cam.nearClip + 0.1f);
     }
 
     void drawShadowMap(const Camera& cam) {
@@ -879,16 +967,54 @@ struct GLRenderer::Impl {
         for (const DrawItem& d : items) {
             if (!d.castShadows || !fr.visible(d.center, d.extent)) continue;
             glUniformMatrix4fv(depth.model, 1, GL_FALSE, glm::value_ptr(d.model));
-            glBindVertexArray(d.mesh->vao);
-            glDrawElements(GL_TRIANGLES, d.mesh->indexCount, d.mesh->indexType, nullptr);
-            self.stats_.drawCalls++;
-            self.stats_.triangles += d.mesh->indexCount / 3;
+            drawMesh(d, fr);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glCullFace(GL_BACK);
         const Mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
         shadowMat = bias * lightVP;
         shadowsOn = true;
+    }
+
+    // Draws an item's mesh, only its cells inside the frustum for a split mesh;
+    // neighbouring visible cells go in one call.
+    void drawMesh(const DrawItem& d, const Frustum& fr) {
+        const GpuMesh& g = *d.mesh;
+        size_t indexBytes = g.indexType == GL_UNSIGNED_SHORT ? 2 : 4;
+        glBindVertexArray(g.vao);
+        if (g.chunks.empty()) {
+            glDrawElements(GL_TRIANGLES, g.indexCount, g.indexType, nullptr);
+            self.stats_.drawCalls++;
+            self.stats_.triangles += g.indexCount / 3;
+            return;
+        }
+        glm::mat3 m3(d.model);
+        glm::mat3 a3(glm::abs(m3[0]), glm::abs(m3[1]), glm::abs(m3[2]));
+        GLsizei runFirst = 0, runCount = 0;
+        auto flush = [&] {
+            if (runCount == 0) return;
+            glDrawElements(GL_TRIANGLES, runCount, g.indexType,
+                           reinterpret_cast<void*>(static_cast<size_t>(runFirst) * indexBytes));
+            self.stats_.drawCalls++;
+            self.stats_.triangles += runCount / 3;
+            runCount = 0;
+        };
+        for (const GpuMesh::Chunk& c : g.chunks) {
+            Vec3 center = Vec3(d.model * Vec4(c.center, 1.0f));
+            Vec3 extent = a3 * c.extent;
+            if (!fr.visible(center, extent)) {
+                flush();
+                continue;
+            }
+            if (runCount > 0 && runFirst + runCount == c.first) {
+                runCount += c.count;
+            } else {
+                flush();
+                runFirst = c.first;
+                runCount = c.count;
+            }
+        }
+        flush();
     }
 
     void drawItems(const std::vector<const DrawItem*>& list) {
@@ -910,10 +1036,7 @@ struct GLRenderer::Impl {
             glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(d->model));
             if (p->normalMat >= 0)
                 glUniformMatrix3fv(p->normalMat, 1, GL_FALSE, glm::value_ptr(d->normalMat));
-            glBindVertexArray(d->mesh->vao);
-            glDrawElements(GL_TRIANGLES, d->mesh->indexCount, d->mesh->indexType, nullptr);
-            self.stats_.drawCalls++;
-            self.stats_.triangles += d->mesh->indexCount / 3;
+            drawMesh(*d, frustum);
             self.stats_.meshesDrawn++;
         }
     }
@@ -1135,8 +1258,8 @@ struct GLRenderer::Impl {
         fogParams = Vec3(fogStart, 1.0f / std::max(fogEnd - fogStart, 0.01f), look.fog ? 1.0f : 0.0f);
         stamp++;
 
-        Frustum fr;
-        fr.fromMatrix(viewProj);
+        frustum.fromMatrix(viewProj);
+        const Frustum& fr = frustum;
         opaque.clear();
         transparent.clear();
         for (DrawItem& d : items) {
@@ -1365,6 +1488,21 @@ bool GLRenderer::init(const WindowOptions& options) {
     g_released = &impl_->released;
     Texture::releaseHook = releaseTexture;
     glGetIntegerv(GL_MAX_SAMPLES, &impl_->maxSamples);
+    GLint counts = 0;
+    glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_NUM_SAMPLE_COUNTS, 1, &counts);
+    if (counts > 0) {
+        impl_->sampleCounts.resize(static_cast<size_t>(counts));
+        glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_SAMPLES, counts, impl_->sampleCounts.data());
+        std::sort(impl_->sampleCounts.begin(), impl_->sampleCounts.end());
+    } else if (impl_->maxSamples > 1) {
+        impl_->sampleCounts = {impl_->maxSamples};
+    }
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string rendererName = name ? name : "";
+    impl_->software = rendererName.find("llvmpipe") != std::string::npos ||
+                      rendererName.find("softpipe") != std::string::npos ||
+                      rendererName.find("Software") != std::string::npos ||
+                      rendererName.find("swrast") != std::string::npos;
     impl_->white = std::make_shared<Texture>(1, 1);
     impl_->white->fill(Color{1, 1, 1, 1});
     impl_->buildStreams();
