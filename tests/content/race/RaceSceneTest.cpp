@@ -1,0 +1,173 @@
+#include "app/CommandLine.h"
+#include "app/RaceReport.h"
+#include "app/Systems.h"
+#include "content/Content.h"
+#include "content/scenes/RaceScene.h"
+#include "data/ProfileManager.h"
+#include "engine/core/Core.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "race/CarManager.h"
+#include "race/CareerLevels.h"
+#include "race/Game.h"
+#include "race/GameData.h"
+#include "track/Path.h"
+#include "vehicles/PlayerCarController.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace nc;
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+// Whole race scenes, headless, with the autopilot at the wheel.
+struct RaceSceneTest : ::testing::Test {
+    std::filesystem::path prefs;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<app::Systems> systems;
+    app::Options options;
+
+    void SetUp() override {
+        prefs = std::filesystem::temp_directory_path() /
+                (std::string("nc-scene-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
+        std::filesystem::remove(prefs);
+        PreferenceStore::close();
+        PreferenceStore::open(prefs);
+        ProfileManager::resetForTests();
+        GameData::resetAll();
+        Random::seed(11);
+        Time::setTimeScale(1);
+        engine = std::make_unique<Engine>();
+        systems = std::make_unique<app::Systems>(*engine, options, true);
+        content::registerAll();
+        content::raceSceneOptions().autopilot = true;
+    }
+    void TearDown() override {
+        systems.reset();
+        engine.reset();
+        content::raceSceneOptions().autopilot = false;
+        Time::setTimeScale(1);
+        GameData::resetAll();
+        ProfileManager::resetForTests();
+        PreferenceStore::close();
+        std::filesystem::remove(prefs);
+    }
+
+    Game* game() const { return engine->scenes().activeScene()->findComponent<Game>(); }
+    CarManager& cars() const { return *game()->carManager; }
+
+    void load(int map) { ASSERT_TRUE(engine->scenes().loadScene("SLevel_" + std::to_string(map))); }
+    // Runs until the won or lost screen, or the time limit.
+    bool runToResult(double limitSeconds) {
+        while (Time::time() < limitSeconds) {
+            engine->runFrame(FRAME);
+            if (Game::GameState() == Game::WIN || Game::GameState() == Game::LOSE) return true;
+        }
+        return false;
+    }
+    void runUntilRunning() {
+        for (int i = 0; i < 600 && Game::GameState() == Game::START; ++i) engine->runFrame(FRAME);
+        ASSERT_EQ(Game::GameState(), Game::RUNNING);
+    }
+};
+
+} // namespace
+
+TEST_F(RaceSceneTest, TwoLapRaceOnEveryMapEndsAndIsBanked) {
+    for (int map = 0; map < GameData::MAP_COUNT; ++map) {
+        SCOPED_TRACE("map " + std::to_string(map));
+        if (map > 0) {
+            TearDown();
+            SetUp();
+        }
+        CareerLevels::applyQuickRace(static_cast<GameData::MAP_NAME>(map), GameData::NORMAL);
+        load(map);
+        runUntilRunning();
+        // Opponents stay on the road: sampled through the race.
+        Navigation* nav = Navigation::system();
+        int offRoad = 0;
+        std::vector<float> startDistance;
+        bool finished = false;
+        for (int frame = 0; Time::time() < 400; ++frame) {
+            engine->runFrame(FRAME);
+            if (frame == 60)
+                for (auto& info : cars().carInfo) startDistance.push_back(info->RemainingDistance());
+            if (frame % 30 == 0) {
+                for (size_t id = 1; id < cars().carList.size(); ++id) {
+                    Vec3 p = cars().carList[id]->transform().position();
+                    auto onMesh = nav->nearestPoint(p, 3.0f);
+                    if (!onMesh || glm::length(Vec2(onMesh->x - p.x, onMesh->z - p.z)) > 1.0f) ++offRoad;
+                }
+            }
+            if (Game::GameState() == Game::WIN || Game::GameState() == Game::LOSE) {
+                finished = true;
+                break;
+            }
+        }
+        ASSERT_TRUE(finished) << "the race did not end";
+        EXPECT_EQ(offRoad, 0);
+        EXPECT_EQ(cars().carInfo[0]->NumberRaces(), -1);
+        for (size_t id = 1; id < cars().carInfo.size(); ++id)
+            EXPECT_LT(cars().carInfo[id]->RemainingDistance(), startDistance[id] - 1000) << "opponent " << id;
+        int dollar = cars().playerCarController->dollar;
+        int expected = dollar + (Game::GameState() == Game::WIN ? game()->Reward() : 0);
+        EXPECT_EQ(ProfileManager::userProfile->Cash(), expected);
+        // The result is on disk.
+        ProfileManager::resetForTests();
+        PreferenceStore::close();
+        PreferenceStore::open(prefs);
+        ProfileManager::init();
+        EXPECT_EQ(ProfileManager::userProfile->Cash(), expected);
+    }
+}
+
+TEST_F(RaceSceneTest, TimedRacesEndAtTheirDuration) {
+    for (int mode : {GameData::TIME_TRIAL, GameData::CHECK_POINT}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        TearDown();
+        SetUp();
+        CareerLevels::applyQuickRace(GameData::PARIS, static_cast<GameData::GAME_MODE>(mode));
+        GameData::duration = 25;
+        load(GameData::PARIS);
+        runUntilRunning();
+        ASSERT_TRUE(runToResult(200));
+        // A win ends after the close-up; the decision came at the duration.
+        float decidedAt = game()->DeltaTime() - (Game::GameState() == Game::WIN ? 1.5f : 0.0f);
+        EXPECT_NEAR(decidedAt, 25.0f, 0.05f);
+        if (mode == GameData::CHECK_POINT)
+            EXPECT_GT(cars().playerCarController->numberCheckPoint, 0) << "the autopilot takes checkpoints";
+    }
+}
+
+TEST_F(RaceSceneTest, RespawnPutsTheCarBackOnTheRoad) {
+    CareerLevels::applyQuickRace(GameData::NEWYORK, GameData::NORMAL);
+    load(GameData::NEWYORK);
+    runUntilRunning();
+    for (int i = 0; i < 300; ++i) engine->runFrame(FRAME);
+    GameObject* car = cars().carList[0];
+    // Throw the car far off the circuit, then ask for the respawn.
+    car->transform().setPosition(car->transform().position() + Vec3(0, -60, 0));
+    cars().playerCarController->isStuck = true;
+    cars().respawnPlayerCar();
+    Vec3 a = cars().carInfo[0]->getCurrentWaypointPos();
+    Vec3 b = cars().carInfo[0]->getNextWaypointPos();
+    Vec3 p = car->transform().position();
+    EXPECT_NEAR(p.x, (a.x + b.x) / 2, 1e-3f);
+    EXPECT_NEAR(p.z, (a.z + b.z) / 2, 1e-3f);
+    EXPECT_NEAR(p.y, a.y + 2, 1e-3f);
+    EXPECT_GT(glm::dot(car->transform().forward(), math::normalizeSafe(b - a)), 0.999f);
+    EXPECT_FALSE(cars().playerCarController->isStuck);
+    EXPECT_EQ(car->getComponent<RigidBody>()->velocity(), Vec3(0.0f));
+    // It lands and drives on.
+    for (int i = 0; i < 180; ++i) engine->runFrame(FRAME);
+    Vec3 now = car->transform().position();
+    auto road = Navigation::system()->nearestPoint(now, 4.0f);
+    ASSERT_TRUE(road.has_value());
+    EXPECT_LT(std::abs(now.y - road->y), 2.0f);
+    EXPECT_GT(math::distance(now, p), 20.0f);
+}
