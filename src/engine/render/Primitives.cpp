@@ -14,7 +14,7 @@ void addQuad(Mesh& mesh, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3
     uint32_t base = static_cast<uint32_t>(mesh.positions.size());
     Vec3 n = math::normalizeSafe(glm::cross(b - a, c - a));
     const Vec3 corners[4] = {a, b, c, d};
-    const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const Vec2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     bool withUvs = !mesh.uvs.empty() || mesh.positions.empty();
     for (int i = 0; i < 4; ++i) {
         mesh.positions.push_back(corners[i]);

@@ -19,8 +19,9 @@ std::shared_ptr<Mesh> plane(const Vec2& size, const Color& color = {}, int cells
 // looking +z), centred on the origin.
 std::shared_ptr<Mesh> quad(const Vec2& size, const Color& color = {});
 
-// Appends one quad a, b, c, d (clockwise seen from the front) with its face
-// normal and a colour; uvs run (0,0) at a to (1,1) at c.
+// Appends one quad a, b, c, d (clockwise seen from the front, from the
+// bottom-left corner) with its face normal and a colour. The uvs show an
+// image upright: its top-left (0, 0) at b, its bottom-right (1, 1) at d.
 void addQuad(Mesh& mesh, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec4& color);
 
 } // namespace nc::primitives

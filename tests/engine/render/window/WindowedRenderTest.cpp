@@ -69,6 +69,12 @@ protected:
         camera->isMain = true;
     }
 
+    void TearDown() override {
+        EXPECT_EQ(log.count("does not compile"), 0);
+        EXPECT_EQ(log.count("does not link"), 0);
+        EXPECT_EQ(log.count("OpenGL error"), 0);
+    }
+
     void frames(int n) {
         for (int i = 0; i < n; ++i)
             engine.runFrame(1.0f / 60.0f);
@@ -88,6 +94,7 @@ protected:
             renderer->saveScreenshot(std::string(dir) + "/" + name + ".png");
     }
 
+    LogCapture log;
     Engine engine;
     Renderer* renderer = nullptr;
     GLRenderer* gl = nullptr;
@@ -283,8 +290,62 @@ TEST_F(WindowedRender, ParticlesAndTextLabelsDraw) {
     EXPECT_GT(yellow, 20) << "text label on the right";
 }
 
+TEST_F(WindowedRender, TexturedAndTransparentMaterials) {
+    buildScene();
+    // A 2 × 2 checker, nearest filtered: top-left texel green.
+    const uint8_t px[] = {0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 255, 0, 255};
+    auto tex = Texture::fromPixels(2, 2, px);
+    tex->smooth = false;
+    auto mat = std::make_shared<Material>("Sign", Color{1, 1, 1, 1});
+    mat->unlit = true;
+    mat->texture = tex;
+    GameObject* sign = GameObject::create("Sign");
+    sign->transform().setPosition(Vec3(0, 1, -3)); // in front of the box
+    sign->addComponent<MeshRenderer>(primitives::quad(Vec2(2, 2)), mat);
+    frames(1);
+    // The quad's top-left (as seen) is uv (0, 0).
+    Rgb topLeft = pixel(140, 85), topRight = pixel(180, 85);
+    EXPECT_GT(topLeft.g, 200);
+    EXPECT_LT(topLeft.b, 50);
+    EXPECT_GT(topRight.b, 200);
+    // Half-transparent white over the red box: pink, drawn after the box.
+    mat->texture = nullptr;
+    mat->transparent = true;
+    mat->setColor(Color{1, 1, 1, 0.5f});
+    frames(1);
+    reread();
+    Rgb mixed = pixel(160, 96);
+    EXPECT_GT(mixed.r, 180);
+    EXPECT_GT(mixed.g, 90);
+    EXPECT_LT(mixed.g, 170);
+}
+
+// The race's close-up: the main camera off, another camera draws alone; with
+// both on, the later one (higher depth) draws over the main one.
+TEST_F(WindowedRender, OtherCamerasDrawWhenTheMainOneIsOffAndInDepthOrder) {
+    buildScene();
+    GameObject* closeObj = GameObject::create("CloseUp");
+    closeObj->transform().setPosition(Vec3(0, 30, 0));
+    closeObj->transform().lookAt(Vec3(0, 0, 0.01f)); // straight down at the box top
+    auto* closeUp = closeObj->addComponent<Camera>();
+    closeUp->depth = 1;
+    closeUp->fieldOfView = 20;
+    camera->setEnabled(false);
+    frames(1);
+    Rgb top = pixel(160, 2);
+    EXPECT_GT(top.g, top.b) << "looking down: ground, not sky";
+    EXPECT_EQ(renderer->stats().cameras, 1);
+    camera->setEnabled(true);
+    frames(1);
+    reread();
+    EXPECT_EQ(renderer->stats().cameras, 2);
+    Rgb again = pixel(160, 2);
+    EXPECT_GT(again.g, again.b) << "the close-up draws last, over the main camera";
+}
+
 TEST_F(WindowedRender, ShadowsAndAntiAliasingLevelsRender) {
     buildScene();
+    boxMaterial->glossiness = 0.8f; // the glossy variant on the expensive levels
     for (int level : {0, 3, 5}) {
         QualitySettings::setQualityLevel(level);
         QualitySettings::setAntiAliasing(level == 3 ? 4 : 0);
@@ -294,7 +355,6 @@ TEST_F(WindowedRender, ShadowsAndAntiAliasingLevelsRender) {
         EXPECT_GT(centre.r, 100) << QualitySettings::names()[level];
         EXPECT_LT(centre.g, 60) << QualitySettings::names()[level];
     }
-    // The box shades the ground on its far side from the sun only with shadows on.
     QualitySettings::setQualityLevel(2);
 }
 
