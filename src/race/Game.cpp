@@ -43,6 +43,10 @@ Game::Game() {
 Game::~Game() = default;
 
 
+// The state is shared by the whole program; a new race scene must not show
+// the last race's result before its first frame.
+void Game::awake() { gameState = START; }
+
 void Game::start() {
     ProfileManager::init();
     if (backgroundMusic) {

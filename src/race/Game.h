@@ -58,6 +58,7 @@ public:
     void yeloseGame();
     void yewinGame();
 
+    void awake() override;
     void start() override;
     void update() override;
     void onApplicationPause(bool paused) override;

@@ -71,6 +71,7 @@ struct RaceSceneTest : ::testing::Test {
         return false;
     }
     void runUntilRunning() {
+        ASSERT_EQ(Game::GameState(), Game::START);
         for (int i = 0; i < 600 && Game::GameState() == Game::START; ++i) engine->runFrame(FRAME);
         ASSERT_EQ(Game::GameState(), Game::RUNNING);
     }
