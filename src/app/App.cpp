@@ -4,8 +4,8 @@
 #include "app/RaceReport.h"
 #include "app/Systems.h"
 #include "content/Content.h"
-#include "data/ProfileManager.h"
 #include "content/scenes/RaceScene.h"
+#include "data/ProfileManager.h"
 #include "engine/core/Core.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "race/CareerLevels.h"
@@ -13,9 +13,9 @@
 #include "race/GameData.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 
@@ -35,7 +35,8 @@ void applyRaceSetup(const Options& o) {
                                      o.mode ? static_cast<GameData::GAME_MODE>(*o.mode) : GameData::NORMAL);
     }
     if (o.map && o.level && *o.level >= 0) GameData::selectedMap = static_cast<GameData::MAP_NAME>(*o.map);
-    if (o.mode && o.level && *o.level >= 0) GameData::selectedMode = static_cast<GameData::GAME_MODE>(*o.mode);
+    if (o.mode && o.level && *o.level >= 0)
+        GameData::selectedMode = static_cast<GameData::GAME_MODE>(*o.mode);
     if (o.laps) GameData::numberRaces = *o.laps;
     if (o.duration) GameData::duration = *o.duration;
     if (o.checkpoints) GameData::numberCheckpoints = *o.checkpoints;
@@ -59,10 +60,13 @@ void selectCar(int car) {
         user->setSelectedCar(car);
         return;
     }
-    std::fprintf(stderr, "nitro-circuit: car %d is not bought yet; racing with car %d\n", car, user->SelectedCar());
+    std::fprintf(stderr, "nitro-circuit: car %d is not bought yet; racing with car %d\n", car,
+                 user->SelectedCar());
 }
 
-bool raceOver() { return Game::GameState() == Game::WIN || Game::GameState() == Game::LOSE; }
+bool raceOver() {
+    return Game::GameState() == Game::WIN || Game::GameState() == Game::LOSE;
+}
 
 bool writeReport(const Options& o, const std::string& json) {
     if (*o.report == "-") {
@@ -92,12 +96,15 @@ int run(int argc, char** argv) {
         return 0;
     }
 
-    Random::seed(o.seed ? *o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Random::seed(o.seed ? *o.seed
+                        : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Engine engine;
     bool headless = o.headless || o.checkContent;
     engine.setHeadless(headless);
-    if (o.prefs) PreferenceStore::open(*o.prefs);
-    else PreferenceStore::open(PreferenceStore::defaultPath());
+    if (o.prefs)
+        PreferenceStore::open(*o.prefs);
+    else
+        PreferenceStore::open(PreferenceStore::defaultPath());
 
     Systems systems(engine, o, headless);
     content::registerAll();
@@ -119,7 +126,8 @@ int run(int argc, char** argv) {
     if (o.car) selectCar(*o.car);
     if (!engine.scenes().hasScene(scene)) {
         std::fprintf(stderr, "nitro-circuit: unknown scene \"%s\"; scenes are:", scene.c_str());
-        for (const auto& name : engine.scenes().sceneNames()) std::fprintf(stderr, " %s", name.c_str());
+        for (const auto& name : engine.scenes().sceneNames())
+            std::fprintf(stderr, " %s", name.c_str());
         std::fprintf(stderr, "\n");
         return 2;
     }

@@ -20,7 +20,8 @@ bool parseInt(std::string_view text, long long lo, long long hi, long long& out)
 bool parseFloat(std::string_view text, double lo, double hi, double& out) {
     double v = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v) || v < lo || v > hi) return false;
+    if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v) || v < lo || v > hi)
+        return false;
     out = v;
     return true;
 }
@@ -73,8 +74,9 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             if (!value(v)) return false;
             long long n;
             if (!parseInt(v, lo, hi, n)) {
-                r.error = "bad value for " + std::string(arg) + ": \"" + std::string(v) + "\" (expected a whole number " +
-                          std::to_string(lo) + ".." + std::to_string(hi) + ")";
+                r.error = "bad value for " + std::string(arg) + ": \"" + std::string(v) +
+                          "\" (expected a whole number " + std::to_string(lo) + ".." + std::to_string(hi) +
+                          ")";
                 return false;
             }
             target = static_cast<std::remove_reference_t<decltype(*target)>>(n);
@@ -92,16 +94,26 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         };
 
         bool good = true;
-        if (arg == "--help" || arg == "-h") o.help = true;
-        else if (arg == "--headless") o.headless = true;
-        else if (arg == "--fullscreen") o.fullscreen = true;
-        else if (arg == "--autopilot") o.autopilot = true;
-        else if (arg == "--until-result") o.untilResult = true;
-        else if (arg == "--check-content") o.checkContent = true;
-        else if (arg == "--prefs") good = textOption(o.prefs);
-        else if (arg == "--scene") good = textOption(o.scene);
-        else if (arg == "--report") good = textOption(o.report);
-        else if (arg == "--screenshot") good = textOption(o.screenshot);
+        if (arg == "--help" || arg == "-h")
+            o.help = true;
+        else if (arg == "--headless")
+            o.headless = true;
+        else if (arg == "--fullscreen")
+            o.fullscreen = true;
+        else if (arg == "--autopilot")
+            o.autopilot = true;
+        else if (arg == "--until-result")
+            o.untilResult = true;
+        else if (arg == "--check-content")
+            o.checkContent = true;
+        else if (arg == "--prefs")
+            good = textOption(o.prefs);
+        else if (arg == "--scene")
+            good = textOption(o.scene);
+        else if (arg == "--report")
+            good = textOption(o.report);
+        else if (arg == "--screenshot")
+            good = textOption(o.screenshot);
         else if (arg == "--lang") {
             good = textOption(o.lang);
             if (good && *o.lang != "zh" && *o.lang != "en") {
@@ -121,13 +133,20 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                     o.seed = n;
                 }
             }
-        } else if (arg == "--frames") good = intOption(1, 100000000, o.frames);
-        else if (arg == "--map") good = intOption(0, 5, o.map);
-        else if (arg == "--laps") good = intOption(1, 50, o.laps);
-        else if (arg == "--checkpoints") good = intOption(0, 100, o.checkpoints);
-        else if (arg == "--opponents") good = intOption(0, 5, o.opponents);
-        else if (arg == "--level") good = intOption(-1, 35, o.level);
-        else if (arg == "--car") good = intOption(0, 9, o.car);
+        } else if (arg == "--frames")
+            good = intOption(1, 100000000, o.frames);
+        else if (arg == "--map")
+            good = intOption(0, 5, o.map);
+        else if (arg == "--laps")
+            good = intOption(1, 50, o.laps);
+        else if (arg == "--checkpoints")
+            good = intOption(0, 100, o.checkpoints);
+        else if (arg == "--opponents")
+            good = intOption(0, 5, o.opponents);
+        else if (arg == "--level")
+            good = intOption(-1, 35, o.level);
+        else if (arg == "--car")
+            good = intOption(0, 9, o.car);
         else if (arg == "--duration") {
             std::string_view v;
             good = value(v);
@@ -142,11 +161,15 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             std::string_view v;
             good = value(v);
             if (good) {
-                if (v == "normal") o.mode = 0;
-                else if (v == "timetrial") o.mode = 1;
-                else if (v == "checkpoint") o.mode = 2;
+                if (v == "normal")
+                    o.mode = 0;
+                else if (v == "timetrial")
+                    o.mode = 1;
+                else if (v == "checkpoint")
+                    o.mode = 2;
                 else {
-                    r.error = "bad value for --mode: \"" + std::string(v) + "\" (expected normal, timetrial or checkpoint)";
+                    r.error = "bad value for --mode: \"" + std::string(v) +
+                              "\" (expected normal, timetrial or checkpoint)";
                     good = false;
                 }
             }

@@ -14,9 +14,12 @@ namespace nc::app {
 namespace {
 const char* modeName(int mode) {
     switch (mode) {
-    case GameData::TIME_TRIAL: return "TIME_TRIAL";
-    case GameData::CHECK_POINT: return "CHECK_POINT";
-    default: return "NORMAL";
+    case GameData::TIME_TRIAL:
+        return "TIME_TRIAL";
+    case GameData::CHECK_POINT:
+        return "CHECK_POINT";
+    default:
+        return "NORMAL";
     }
 }
 } // namespace
@@ -30,9 +33,12 @@ RaceReport RaceReport::collect(Engine& engine, long frames, double wallSeconds, 
     r.mode = modeName(GameData::selectedMode);
     r.level = GameData::level;
     r.laps = GameData::numberRaces;
-    if (Game::GameState() == Game::WIN) r.result = "WIN";
-    else if (Game::GameState() == Game::LOSE) r.result = "LOSE";
-    else r.result = timedOut ? "TIMEOUT" : "RUNNING";
+    if (Game::GameState() == Game::WIN)
+        r.result = "WIN";
+    else if (Game::GameState() == Game::LOSE)
+        r.result = "LOSE";
+    else
+        r.result = timedOut ? "TIMEOUT" : "RUNNING";
     if (ProfileManager::userProfile) {
         r.cash = ProfileManager::userProfile->Cash();
         r.stars = ProfileManager::userProfile->Star();
@@ -78,7 +84,9 @@ std::string RaceReport::toJson() const {
     j["wallSeconds"] = wallSeconds;
     j["standings"] = nlohmann::ordered_json::array();
     for (const auto& s : standings)
-        j["standings"].push_back({{"id", s.id}, {"name", s.name}, {"remainingDistance", s.remainingDistance},
+        j["standings"].push_back({{"id", s.id},
+                                  {"name", s.name},
+                                  {"remainingDistance", s.remainingDistance},
                                   {"numberRaces", s.numberRaces}});
     return j.dump();
 }

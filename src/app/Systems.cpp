@@ -66,7 +66,8 @@ void Systems::handleHotkeys() {
         std::filesystem::path dir = "screenshots";
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
-        std::string name = (dir / ("nitro-circuit-" + std::to_string(++impl_->screenshotCount) + ".png")).string();
+        std::string name =
+            (dir / ("nitro-circuit-" + std::to_string(++impl_->screenshotCount) + ".png")).string();
         if (r->saveScreenshot(name)) Log::info("Screenshot saved to " + name);
     }
 }
@@ -78,6 +79,5 @@ bool Systems::saveScreenshot(const std::string& path) {
     }
     return impl_->renderer->saveScreenshot(path);
 }
-
 
 } // namespace nc::app

@@ -12,6 +12,8 @@ void registerAll() {
     registerRaceScenes();
 }
 
-int runContentCheck(std::ostream& out) { return maps::runContentCheck(out); }
+int runContentCheck(std::ostream& out) {
+    return maps::runContentCheck(out);
+}
 
 } // namespace nc::content

@@ -41,7 +41,8 @@ void CarInfo::updateOnMainPath() {
         }
         nextWaypoint = main->getNextWaypoint(nextWaypoint);
     }
-    remainingDistance = math::distance(pos, main->position(nextWaypoint)) + main->getDistance(nextWaypoint, 0, numberRaces);
+    remainingDistance =
+        math::distance(pos, main->position(nextWaypoint)) + main->getDistance(nextWaypoint, 0, numberRaces);
     if (id == 0)
         direction = main->position(nextWaypoint) - main->position(main->getPreviousWaypoint(nextWaypoint));
 }
@@ -68,7 +69,9 @@ Vec3 CarInfo::getCurrentWaypointPos() const {
     return main->position(main->getPreviousWaypoint(nextWaypoint));
 }
 
-Vec3 CarInfo::getNextWaypointPos() const { return pathList[0]->position(nextWaypoint); }
+Vec3 CarInfo::getNextWaypointPos() const {
+    return pathList[0]->position(nextWaypoint);
+}
 
 bool CarInfo::isWrongWay() const {
     Vec3 d = math::normalizeSafe(direction);
@@ -77,7 +80,8 @@ bool CarInfo::isWrongWay() const {
 }
 
 ID_Pool::ID_Pool(int size) {
-    for (int i = 0; i < size; ++i) idList.push_back(i);
+    for (int i = 0; i < size; ++i)
+        idList.push_back(i);
 }
 
 int ID_Pool::allocateID() {

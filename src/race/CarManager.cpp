@@ -34,28 +34,40 @@ struct Difficulty {
     int accelerationBound;
 };
 constexpr Difficulty CAREER_DIFFICULTY[36] = {
-    {72, 65},   {72, 65},   {77, 65},   {77, 65},   {82, 70},   {82, 70},   {87, 70},   {87, 70},   {92, 75},
-    {92, 75},   {97, 75},   {97, 75},   {102, 80},  {102, 80},  {107, 80},  {107, 80},  {112, 85},  {112, 85},
-    {117, 85},  {117, 85},  {122, 90},  {122, 90},  {127, 90},  {127, 90},  {132, 95},  {132, 95},  {137, 95},
-    {137, 95},  {142, 100}, {142, 100}, {147, 100}, {147, 100}, {152, 105}, {152, 105}, {157, 105}, {162, 105},
+    {72, 65},  {72, 65},   {77, 65},   {77, 65},   {82, 70},   {82, 70},   {87, 70},   {87, 70},   {92, 75},
+    {92, 75},  {97, 75},   {97, 75},   {102, 80},  {102, 80},  {107, 80},  {107, 80},  {112, 85},  {112, 85},
+    {117, 85}, {117, 85},  {122, 90},  {122, 90},  {127, 90},  {127, 90},  {132, 95},  {132, 95},  {137, 95},
+    {137, 95}, {142, 100}, {142, 100}, {147, 100}, {147, 100}, {152, 105}, {152, 105}, {157, 105}, {162, 105},
 };
 
 } // namespace
 
 std::string BaseCarManager::getCarPrefab(int car) {
     switch (car) {
-    case GameData::ASTON_MARTIN_DB9: return "Prefabs/Cars/Aston_Martin_DB9";
-    case GameData::AUDI_R8: return "Prefabs/Cars/Audi_R8";
-    case GameData::BENTLEY_V8: return "Prefabs/Cars/Bentley_V8";
-    case GameData::FERRARI_458_ITALIA: return "Prefabs/Cars/Ferrari_458";
-    case GameData::LAMBORHINI_LP560: return "Prefabs/Cars/Lamborghini_LP560";
-    case GameData::LAMBORGHINI_VENENO: return "Prefabs/Cars/Lamborghini_Veneno";
-    case GameData::MARUSSIA_B2: return "Prefabs/Cars/Marussia_B2";
-    case GameData::MASERATI_GRAN_TURISMO: return "Prefabs/Cars/Maserati_GranTurismo";
-    case GameData::MERCEDES_BENZ_SLS: return "Prefabs/Cars/Mercedes_Benz_SLS";
-    case GameData::PORSCHE_911: return "Prefabs/Cars/Porsche_911";
-    case GameData::OTO: return "Prefabs/Cars/OTO";
-    default: return "Prefabs/Cars/Bentley_V8";
+    case GameData::ASTON_MARTIN_DB9:
+        return "Prefabs/Cars/Aston_Martin_DB9";
+    case GameData::AUDI_R8:
+        return "Prefabs/Cars/Audi_R8";
+    case GameData::BENTLEY_V8:
+        return "Prefabs/Cars/Bentley_V8";
+    case GameData::FERRARI_458_ITALIA:
+        return "Prefabs/Cars/Ferrari_458";
+    case GameData::LAMBORHINI_LP560:
+        return "Prefabs/Cars/Lamborghini_LP560";
+    case GameData::LAMBORGHINI_VENENO:
+        return "Prefabs/Cars/Lamborghini_Veneno";
+    case GameData::MARUSSIA_B2:
+        return "Prefabs/Cars/Marussia_B2";
+    case GameData::MASERATI_GRAN_TURISMO:
+        return "Prefabs/Cars/Maserati_GranTurismo";
+    case GameData::MERCEDES_BENZ_SLS:
+        return "Prefabs/Cars/Mercedes_Benz_SLS";
+    case GameData::PORSCHE_911:
+        return "Prefabs/Cars/Porsche_911";
+    case GameData::OTO:
+        return "Prefabs/Cars/OTO";
+    default:
+        return "Prefabs/Cars/Bentley_V8";
     }
 }
 
@@ -188,7 +200,8 @@ CarManager::CarManager(Game* game) : BaseCarManager(game) {
 void CarManager::update() {
     for (k = 0; k < static_cast<int>(carInfo.size()); ++k)
         if (carInfo[k]->car) carInfo[k]->update();
-    for (auto& entry : carDistance) entry->distance = carInfo[entry->id]->remainingDistance;
+    for (auto& entry : carDistance)
+        entry->distance = carInfo[entry->id]->remainingDistance;
     if (!decided_) checkGameOverCondition();
     for (int id = 1; id < static_cast<int>(enemyCarController.size()); ++id)
         if (enemyCarController[id]) enemyCarController[id]->setOrder(getOrder(id));
@@ -236,25 +249,33 @@ void CarManager::changePath(bool isSameDirection, PathChangingController* trigge
 
 int CarManager::requiredCheckpoints(int level) {
     switch (level) {
-    case 2: return 3;
-    case 7: return 4;
+    case 2:
+        return 3;
+    case 7:
+        return 4;
     case 11:
-    case 12: return 5;
+    case 12:
+        return 5;
     case 14:
     case 16:
     case 20:
-    case 25: return 6;
+    case 25:
+        return 6;
     case 29:
-    case 30: return 7;
-    case 32: return 8;
-    case 34: return 9;
-    default: return 0;
+    case 30:
+        return 7;
+    case 32:
+        return 8;
+    case 34:
+        return 9;
+    default:
+        return 0;
     }
 }
 
 int CarManager::calculateReward(int map, int mode, int star) {
     if (star < 1 || star > 3) return 0;
-    static const int BASE[6][3] = {{500, 1000, 1500}, {200, 500, 1000}, {500, 1000, 1500},
+    static const int BASE[6][3] = {{500, 1000, 1500}, {200, 500, 1000},  {500, 1000, 1500},
                                    {500, 1000, 2500}, {500, 1000, 2000}, {500, 1000, 2500}};
     static const int BONUS[3][3] = {{50, 100, 200}, {200, 500, 1000}, {20, 200, 500}};
     int base = map >= 0 && map < 6 ? BASE[map][star - 1] : 0;

@@ -18,8 +18,10 @@ constexpr float AGENT_HEIGHT = 3.0f;
 
 void configurePlayerBody(GameObject* car, bool freezeTilt) {
     if (RigidBody* body = car->getComponent<RigidBody>()) {
-        if (freezeTilt) body->setFreezeRotation(true, false, true);
-        else body->setFreezeRotation(false);
+        if (freezeTilt)
+            body->setFreezeRotation(true, false, true);
+        else
+            body->setFreezeRotation(false);
     }
     NavMeshObstacle* obstacle = car->addComponent<NavMeshObstacle>();
     obstacle->setRadius(OBSTACLE_RADIUS);
@@ -28,7 +30,8 @@ void configurePlayerBody(GameObject* car, bool freezeTilt) {
 
 NavMeshAgent* makeOpponentAgent(GameObject* car, float baseOffset) {
     if (RigidBody* body = car->getComponent<RigidBody>()) GameObject::destroy(body);
-    for (WheelCollider* wheel : car->getComponentsInChildren<WheelCollider>(true)) wheel->setEnabled(false);
+    for (WheelCollider* wheel : car->getComponentsInChildren<WheelCollider>(true))
+        wheel->setEnabled(false);
     NavMeshAgent* agent = car->addComponent<NavMeshAgent>();
     agent->setAngularSpeed(AGENT_ANGULAR_SPEED);
     agent->setAutoBraking(false);

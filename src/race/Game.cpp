@@ -30,7 +30,9 @@ constexpr float FREEZE_DELAY = 0.6f;           // the world runs on under a new 
 constexpr float CLOSE_UP_TIME = 1.5f;          // game seconds of the slowed win close-up
 constexpr float CLOSE_UP_TIME_SCALE = 0.2f;
 
-void flushStore() { PreferenceStore::instance().flush(); }
+void flushStore() {
+    PreferenceStore::instance().flush();
+}
 
 } // namespace
 
@@ -42,10 +44,11 @@ Game::Game() {
 
 Game::~Game() = default;
 
-
 // The state is shared by the whole program; a new race scene must not show
 // the last race's result before its first frame.
-void Game::awake() { gameState = START; }
+void Game::awake() {
+    gameState = START;
+}
 
 void Game::start() {
     ProfileManager::init();
@@ -142,9 +145,13 @@ void Game::loseGame() {
     if (FailedWindow) FailedWindow->setActive(true);
 }
 
-void Game::yeloseGame() { Time::setTimeScale(0); }
+void Game::yeloseGame() {
+    Time::setTimeScale(0);
+}
 
-void Game::yewinGame() { Time::setTimeScale(CLOSE_UP_TIME_SCALE); }
+void Game::yewinGame() {
+    Time::setTimeScale(CLOSE_UP_TIME_SCALE);
+}
 
 void Game::winGame() {
     playercar = BaseCarManager::playerscar;
@@ -196,7 +203,9 @@ void Game::bankWin() {
     user->calculateStar();
 }
 
-void Game::onApplicationPause(bool) { pauseGame(); }
+void Game::onApplicationPause(bool) {
+    pauseGame();
+}
 
 void Game::onDestroy() {
     // Leaving the race scene never leaves the next scene frozen or slowed.

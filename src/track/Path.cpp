@@ -25,9 +25,13 @@ bool Path::isReachWaypoint(const Vec3& position, int waypointIndex, float custom
     return math::distance(position, waypointList[waypointIndex].waypointPos) <= customRadius;
 }
 
-int Path::getNextWaypoint(int index) const { return count() == 0 ? 0 : (index + 1) % count(); }
+int Path::getNextWaypoint(int index) const {
+    return count() == 0 ? 0 : (index + 1) % count();
+}
 
-int Path::getPreviousWaypoint(int index) const { return index == 0 ? count() - 1 : index - 1; }
+int Path::getPreviousWaypoint(int index) const {
+    return index == 0 ? count() - 1 : index - 1;
+}
 
 // Length of the segment from waypoint `from` to the next one (wrapping).
 float Path::segment(int from) const {
@@ -36,7 +40,8 @@ float Path::segment(int from) const {
 
 float Path::getPathLength() const {
     float length = 0;
-    for (int i = 0; i < count(); ++i) length += segment(i);
+    for (int i = 0; i < count(); ++i)
+        length += segment(i);
     return length;
 }
 
@@ -47,10 +52,13 @@ float Path::getDistance(int start, int destination, int numberRace) const {
     }
     float d = 0;
     if (start <= destination) {
-        for (int i = start; i < destination; ++i) d += segment(i);
+        for (int i = start; i < destination; ++i)
+            d += segment(i);
     } else {
-        for (int i = 0; i < destination; ++i) d += segment(i);
-        for (int i = start; i < count(); ++i) d += segment(i); // includes the closing n-1 -> 0
+        for (int i = 0; i < destination; ++i)
+            d += segment(i);
+        for (int i = start; i < count(); ++i)
+            d += segment(i); // includes the closing n-1 -> 0
     }
     return d + getPathLength() * static_cast<float>(numberRace);
 }

@@ -16,12 +16,15 @@ constexpr int PLAYER_LAYER = 11;
 void PathChangingController::start() {
     GameObject* manager = GameObject::find("GameManager");
     game = manager ? manager->getComponent<Game>() : nullptr;
-    if (!game || !game->map || subPathID < 0 || subPathID >= static_cast<int>(game->map->pathList.size())) return;
+    if (!game || !game->map || subPathID < 0 || subPathID >= static_cast<int>(game->map->pathList.size()))
+        return;
     Path* s = game->map->pathList[subPathID];
     int n = s->count();
     if (n < 2) return;
-    if (inWaypointID < outWaypointID) direction = s->position(0) - s->position(1);
-    else direction = s->position(n - 1) - s->position(n - 2);
+    if (inWaypointID < outWaypointID)
+        direction = s->position(0) - s->position(1);
+    else
+        direction = s->position(n - 1) - s->position(n - 2);
 }
 
 void PathChangingController::onTriggerExit(Collider& other) {

@@ -12,7 +12,9 @@ struct Waypoint {
 
     // Uses the waypoint's own radius, whatever useDefault says.
     bool isReachWaypoint(const Vec3& currentPos) const { return isReachWaypoint(currentPos, radius); }
-    bool isReachWaypoint(const Vec3& currentPos, float r) const { return math::distance(currentPos, waypointPos) <= r; }
+    bool isReachWaypoint(const Vec3& currentPos, float r) const {
+        return math::distance(currentPos, waypointPos) <= r;
+    }
 };
 
 } // namespace nc

@@ -16,12 +16,15 @@ void CameraController::setTarget(Transform* newTarget) {
 }
 
 void CameraController::start() {
-    if (path && path->isValidWaypointIndex(currentWaypoint)) transform().setPosition(path->position(currentWaypoint));
+    if (path && path->isValidWaypointIndex(currentWaypoint))
+        transform().setPosition(path->position(currentWaypoint));
 }
 
 void CameraController::lateUpdate() {
-    if (Game::GameState() == Game::START) flyPath();
-    else chase();
+    if (Game::GameState() == Game::START)
+        flyPath();
+    else
+        chase();
 }
 
 void CameraController::flyPath() {
@@ -42,7 +45,8 @@ void CameraController::chase() {
     if (!target) return;
     wantedRotationAngle = target->eulerAngles().y;
     currentRotationAngle = transform().eulerAngles().y;
-    currentRotationAngle = math::lerpAngle(currentRotationAngle, wantedRotationAngle, rotationDamping * Time::deltaTime());
+    currentRotationAngle =
+        math::lerpAngle(currentRotationAngle, wantedRotationAngle, rotationDamping * Time::deltaTime());
     Vec3 behind = math::angleAxis(currentRotationAngle, Vec3(0, 1, 0)) * Vec3(0, 0, 1);
     Vec3 targetPos = target->position();
     Vec3 pos = targetPos - behind * distance;
@@ -53,7 +57,8 @@ void CameraController::chase() {
         RigidBody* body = target->gameObject()->getComponent<RigidBody>();
         float carSpeed = body ? math::magnitude(body->velocity()) : 0.0f;
         if (carSpeed > SHAKE_SPEED)
-            transform().setPosition(transform().position() + Random::insideUnitSphere() * (SHAKE_PER_SPEED * carSpeed));
+            transform().setPosition(transform().position() +
+                                    Random::insideUnitSphere() * (SHAKE_PER_SPEED * carSpeed));
     }
 }
 

@@ -16,10 +16,18 @@ void SoundManager::playOnce(AudioSource* source, float volume) {
     source->play();
 }
 
-void SoundManager::playBrake() { playOnce(brake, soundVolume()); }
-void SoundManager::playCountDown() { playOnce(countDown, soundVolume() * 0.5f); }
-void SoundManager::playEngine() { playOnce(engine, soundVolume()); }
-void SoundManager::playItem() { playOnce(getItem, soundVolume()); }
+void SoundManager::playBrake() {
+    playOnce(brake, soundVolume());
+}
+void SoundManager::playCountDown() {
+    playOnce(countDown, soundVolume() * 0.5f);
+}
+void SoundManager::playEngine() {
+    playOnce(engine, soundVolume());
+}
+void SoundManager::playItem() {
+    playOnce(getItem, soundVolume());
+}
 
 void SoundManager::stopEngine() {
     if (engine) engine->stop();

@@ -90,7 +90,8 @@ void buildRaceScene(Scene& scene, int mapId) {
     game->camera_cube = cube;
     game->menuRenderer = menuRenderer;
     game->map = city.map;
-    for (int car = 0; car < GameData::CAR_COUNT; ++car) game->colorMaterial.push_back(carPaintMaterial(car));
+    for (int car = 0; car < GameData::CAR_COUNT; ++car)
+        game->colorMaterial.push_back(carPaintMaterial(car));
     game->soundManager = soundManager;
     game->backgroundMusic = addSound(manager, "Music", raceMusic(), true);
     game->leftTrail = city.leftTrail;

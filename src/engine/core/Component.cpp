@@ -8,8 +8,12 @@ namespace nc {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-const std::string& Component::name() const { return owner_->name(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+const std::string& Component::name() const {
+    return owner_->name();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -33,7 +37,8 @@ void Component::bindStep(const std::string& step, std::function<void()> fn) {
 
 void Component::invoke(const std::string& step, float delaySeconds) {
     bool bound = false;
-    for (auto& s : steps_) bound = bound || s.first == step;
+    for (auto& s : steps_)
+        bound = bound || s.first == step;
     if (!bound) {
         Log::warning("invoke: " + owner_->name() + " has no step named \"" + step + "\"");
         return;
@@ -41,14 +46,22 @@ void Component::invoke(const std::string& step, float delaySeconds) {
     owner_->scene()->scheduleInvoke(this, step, delaySeconds);
 }
 
-void Component::cancelInvoke(const std::string& step) { owner_->scene()->cancelInvoke(this, &step); }
-void Component::cancelInvoke() { owner_->scene()->cancelInvoke(this, nullptr); }
-bool Component::isInvoking(const std::string& step) const { return owner_->scene()->isInvoking(this, step); }
+void Component::cancelInvoke(const std::string& step) {
+    owner_->scene()->cancelInvoke(this, &step);
+}
+void Component::cancelInvoke() {
+    owner_->scene()->cancelInvoke(this, nullptr);
+}
+bool Component::isInvoking(const std::string& step) const {
+    return owner_->scene()->isInvoking(this, step);
+}
 
 RoutineHandle Component::startRoutine(Routine routine) {
     return owner_->scene()->startRoutine(this, std::move(routine));
 }
 
-void Component::stopAllRoutines() { owner_->scene()->stopRoutines(this); }
+void Component::stopAllRoutines() {
+    owner_->scene()->stopRoutines(this);
+}
 
 } // namespace nc

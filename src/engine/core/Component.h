@@ -11,7 +11,7 @@ namespace nc {
 
 class GameObject;
 class Transform;
-class Collider;  // engine/physics
+class Collider;   // engine/physics
 struct Collision; // engine/physics
 
 // A behaviour attached to a GameObject. The engine calls the moments below at

@@ -18,10 +18,12 @@ Engine::Engine() {
     g_engine = this;
     Time::reset();
     scenes_.addUnloadListener([this](Scene& s) {
-        for (auto& [order, sys] : systems_) sys->sceneUnloaded(s);
+        for (auto& [order, sys] : systems_)
+            sys->sceneUnloaded(s);
     });
     scenes_.addLoadedListener([this](Scene& s) {
-        for (auto& [order, sys] : systems_) sys->sceneLoaded(s);
+        for (auto& [order, sys] : systems_)
+            sys->sceneLoaded(s);
     });
 }
 
@@ -37,7 +39,9 @@ Engine& Engine::instance() {
     return *g_engine;
 }
 
-bool Engine::exists() { return g_engine != nullptr; }
+bool Engine::exists() {
+    return g_engine != nullptr;
+}
 
 void Engine::addSystem(EngineSystem* system, int order) {
     systems_.emplace_back(order, system);
@@ -66,7 +70,8 @@ void Engine::runFrame(float realDeltaTime) {
     };
 
     // 1. Input.
-    for (auto& [o, sys] : systems_) sys->beginFrame();
+    for (auto& [o, sys] : systems_)
+        sys->beginFrame();
 
     // Components enabled since the last frame start before any of their steps.
     bothScenes([](Scene& s) { s.runStarts(); });
@@ -79,7 +84,8 @@ void Engine::runFrame(float realDeltaTime) {
         ++steps;
         t.inFixedStep = true;
         bothScenes([](Scene& s) { s.runFixedUpdate(); });
-        for (auto& [o, sys] : systems_) sys->physicsStep(t.fixedDeltaTime);
+        for (auto& [o, sys] : systems_)
+            sys->physicsStep(t.fixedDeltaTime);
         t.inFixedStep = false;
     }
     if (steps == 16) t.fixedAccumulator = 0; // too far behind: drop the backlog
@@ -89,19 +95,24 @@ void Engine::runFrame(float realDeltaTime) {
     bothScenes([](Scene& s) { s.runUpdate(); });
     bothScenes([](Scene& s) { s.runRoutines(); });
     bothScenes([](Scene& s) { s.runInvocations(); });
-    for (auto& [o, sys] : systems_) sys->frameUpdate(t.deltaTime);
+    for (auto& [o, sys] : systems_)
+        sys->frameUpdate(t.deltaTime);
 
     // 5. Late update (cameras).
     bothScenes([](Scene& s) { s.runLateUpdate(); });
 
     // 6. Render. 7. GUI.
-    for (auto& [o, sys] : systems_) sys->render();
-    for (auto& [o, sys] : systems_) sys->guiBegin();
+    for (auto& [o, sys] : systems_)
+        sys->render();
+    for (auto& [o, sys] : systems_)
+        sys->guiBegin();
     bothScenes([](Scene& s) { s.runGUI(); });
-    for (auto& [o, sys] : systems_) sys->guiEnd();
+    for (auto& [o, sys] : systems_)
+        sys->guiEnd();
 
     // 8. Present, destroy, scene loads.
-    for (auto& [o, sys] : systems_) sys->endFrame();
+    for (auto& [o, sys] : systems_)
+        sys->endFrame();
     bothScenes([](Scene& s) { s.flushDestroyed(); });
     scenes_.setInFrame(false);
     scenes_.advanceLoads();

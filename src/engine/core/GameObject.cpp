@@ -7,7 +7,8 @@
 
 namespace nc {
 
-GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(this) {}
+GameObject::GameObject(Scene* scene, std::string name)
+    : scene_(scene), name_(std::move(name)), transform_(this) {}
 
 GameObject::~GameObject() = default;
 
@@ -16,7 +17,9 @@ GameObject* GameObject::create(const std::string& name, GameObject* parent) {
     return scene->createObject(name, parent);
 }
 
-GameObject* GameObject::find(const std::string& name) { return Engine::instance().scenes().find(name); }
+GameObject* GameObject::find(const std::string& name) {
+    return Engine::instance().scenes().find(name);
+}
 
 void GameObject::destroy(GameObject* object) {
     if (!object || object->destroyed_) return;
@@ -57,7 +60,8 @@ void GameObject::setLayer(int layer) {
 
 void GameObject::setLayerRecursively(int layer) {
     setLayer(layer);
-    for (Transform* c : transform_.children()) c->gameObject()->setLayerRecursively(layer);
+    for (Transform* c : transform_.children())
+        c->gameObject()->setLayerRecursively(layer);
 }
 
 GameObject* GameObject::parent() const {
@@ -65,7 +69,9 @@ GameObject* GameObject::parent() const {
     return p ? p->gameObject() : nullptr;
 }
 
-GameObject* GameObject::root() { return transform_.root()->gameObject(); }
+GameObject* GameObject::root() {
+    return transform_.root()->gameObject();
+}
 
 void GameObject::attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
@@ -104,7 +110,8 @@ void GameObject::refreshActivation() {
         }
     }
     auto children = transform_.children();
-    for (Transform* child : children) child->gameObject()->refreshActivation();
+    for (Transform* child : children)
+        child->gameObject()->refreshActivation();
 }
 
 void GameObject::markDestroyed() {
@@ -118,7 +125,8 @@ void GameObject::markDestroyed() {
     activeInHierarchy_ = false;
     scene_->hasDestroyed_ = true;
     auto children = transform_.children();
-    for (Transform* child : children) child->gameObject()->markDestroyed();
+    for (Transform* child : children)
+        child->gameObject()->markDestroyed();
 }
 
 } // namespace nc

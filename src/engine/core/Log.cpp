@@ -29,10 +29,14 @@ LogLevel& thresholdRef() {
 
 const char* levelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "?";
 }
@@ -40,22 +44,32 @@ const char* levelName(LogLevel level) {
 } // namespace
 
 void Log::write(LogLevel level, std::string_view message) {
-    for (LogCapture* c : captures()) c->entries_.push_back({level, std::string(message)});
+    for (LogCapture* c : captures())
+        c->entries_.push_back({level, std::string(message)});
     if (level >= thresholdRef()) {
-        std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(message.size()), message.data());
+        std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(message.size()),
+                     message.data());
     }
 }
 
-void Log::setThreshold(LogLevel level) { thresholdRef() = level; }
-LogLevel Log::threshold() { return thresholdRef(); }
+void Log::setThreshold(LogLevel level) {
+    thresholdRef() = level;
+}
+LogLevel Log::threshold() {
+    return thresholdRef();
+}
 
-LogCapture::LogCapture() { captures().push_back(this); }
+LogCapture::LogCapture() {
+    captures().push_back(this);
+}
 LogCapture::~LogCapture() {
     auto& list = captures();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+bool LogCapture::contains(std::string_view text) const {
+    return count(text) > 0;
+}
 
 int LogCapture::count(std::string_view text) const {
     return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) {

@@ -16,9 +16,13 @@ float deltaAngle(float current, float target) {
     return d;
 }
 
-float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
+float lerpAngle(float a, float b, float t) {
+    return a + deltaAngle(a, b) * clamp01(t);
+}
 
-Quat angleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(degrees * DEG2RAD, axis); }
+Quat angleAxis(float degrees, const Vec3& axis) {
+    return glm::angleAxis(degrees * DEG2RAD, axis);
+}
 
 Quat fromEuler(const Vec3& d) {
     return angleAxis(d.y, Vec3(0, 1, 0)) * angleAxis(d.x, Vec3(1, 0, 0)) * angleAxis(d.z, Vec3(0, 0, 1));

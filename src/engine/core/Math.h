@@ -22,11 +22,21 @@ constexpr float PI = 3.14159265358979f;
 constexpr float DEG2RAD = PI / 180.0f;
 constexpr float RAD2DEG = 180.0f / PI;
 
-inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-inline Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * clamp01(t); }
-inline float distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
-inline float magnitude(const Vec3& v) { return glm::length(v); }
+inline float clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+inline Vec3 lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+inline float distance(const Vec3& a, const Vec3& b) {
+    return glm::length(a - b);
+}
+inline float magnitude(const Vec3& v) {
+    return glm::length(v);
+}
 // Normalised vector, or zero for a (near) zero vector instead of NaNs.
 Vec3 normalizeSafe(const Vec3& v);
 

@@ -16,7 +16,9 @@ void Random::seed(uint64_t seed) {
     generator().seed(seed);
 }
 
-uint64_t Random::currentSeed() { return g_seed; }
+uint64_t Random::currentSeed() {
+    return g_seed;
+}
 
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -26,7 +28,9 @@ int Random::range(int minInclusive, int maxExclusive) {
     return minInclusive + static_cast<int>(generator()() % span);
 }
 
-float Random::value() { return static_cast<float>((generator()() >> 11) * (1.0 / 9007199254740991.0)); }
+float Random::value() {
+    return static_cast<float>((generator()() >> 11) * (1.0 / 9007199254740991.0));
+}
 
 float Random::range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();

@@ -12,7 +12,9 @@ namespace nc {
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}
 
-Scene::~Scene() { destroyAll(); }
+Scene::~Scene() {
+    destroyAll();
+}
 
 GameObject* Scene::createObject(const std::string& name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(this, name));
@@ -34,9 +36,12 @@ std::vector<GameObject*> Scene::rootObjects() const {
     return out;
 }
 
-bool Scene::isGone(const Component* c) { return c->destroyed_ || c->owner_->destroyed_; }
+bool Scene::isGone(const Component* c) {
+    return c->destroyed_ || c->owner_->destroyed_;
+}
 
-const std::vector<Component*>& Scene::componentsOfType(const std::type_info& type, bool (*matches)(Component*)) const {
+const std::vector<Component*>& Scene::componentsOfType(const std::type_info& type,
+                                                       bool (*matches)(Component*)) const {
     auto [it, inserted] = typeCache_.try_emplace(std::type_index(type));
     if (inserted)
         for (Component* c : components_)
@@ -146,8 +151,10 @@ void Scene::runRoutines() {
         if (!owner || isGone(owner) || !owner->gameObject()->activeInHierarchy()) continue;
         Routine r = std::move(routines_[i].routine);
         bool alive = r.step();
-        if (alive && routines_[i].owner) routines_[i].routine = std::move(r);
-        else routines_[i].owner = nullptr;
+        if (alive && routines_[i].owner)
+            routines_[i].routine = std::move(r);
+        else
+            routines_[i].owner = nullptr;
     }
     std::erase_if(routines_, [](const RoutineSlot& s) { return s.owner == nullptr || isGone(s.owner); });
 }
@@ -175,7 +182,8 @@ void Scene::flushDestroyed() {
             GameObject* p = o->parent();
             if (p && !p->destroyed_) o->transform().setParent(nullptr, false);
         } else {
-            std::erase_if(o->components_, [&](const std::unique_ptr<Component>& c) { return gone.count(c.get()) > 0; });
+            std::erase_if(o->components_,
+                          [&](const std::unique_ptr<Component>& c) { return gone.count(c.get()) > 0; });
         }
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
@@ -198,13 +206,15 @@ void Scene::adopt(GameObject* object, Scene& from) {
         GameObject* o = stack.back();
         stack.pop_back();
         tree.push_back(o);
-        for (Transform* c : o->transform().children()) stack.push_back(c->gameObject());
+        for (Transform* c : o->transform().children())
+            stack.push_back(c->gameObject());
     }
     std::unordered_set<GameObject*> moving(tree.begin(), tree.end());
     for (auto it = from.objects_.begin(); it != from.objects_.end();) {
         if (moving.count(it->get())) {
             (*it)->scene_ = this;
-            for (auto& c : (*it)->components_) components_.push_back(c.get());
+            for (auto& c : (*it)->components_)
+                components_.push_back(c.get());
             typeCache_.clear();
             from.typeCache_.clear();
             objects_.push_back(std::move(*it));
@@ -215,12 +225,14 @@ void Scene::adopt(GameObject* object, Scene& from) {
     }
     std::unordered_set<const Component*> movedComponents;
     for (GameObject* o : tree)
-        for (auto& c : o->components_) movedComponents.insert(c.get());
+        for (auto& c : o->components_)
+            movedComponents.insert(c.get());
     std::erase_if(from.components_, [&](Component* c) { return movedComponents.count(c) > 0; });
     from.typeCache_.clear();
     for (auto& inv : from.invocations_)
         if (movedComponents.count(inv.component)) invocations_.push_back(inv);
-    std::erase_if(from.invocations_, [&](const Invocation& i) { return movedComponents.count(i.component) > 0; });
+    std::erase_if(from.invocations_,
+                  [&](const Invocation& i) { return movedComponents.count(i.component) > 0; });
     for (auto& slot : from.routines_)
         if (slot.owner && movedComponents.count(slot.owner)) {
             routines_.push_back({slot.owner, slot.id, std::move(slot.routine)});

@@ -34,9 +34,8 @@ public:
     // Engine systems ask for these every frame, so the type test is made once
     // per type and kept until a component is added or removed.
     template <class T> std::vector<T*> findComponents() const {
-        const std::vector<Component*>& matches = componentsOfType(typeid(T), [](Component* c) {
-            return dynamic_cast<T*>(c) != nullptr;
-        });
+        const std::vector<Component*>& matches =
+            componentsOfType(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
         std::vector<T*> out;
         out.reserve(matches.size());
         for (Component* c : matches)
@@ -44,7 +43,8 @@ public:
         return out;
     }
     template <class T> T* findComponent() const {
-        for (Component* c : componentsOfType(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }))
+        for (Component* c :
+             componentsOfType(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }))
             if (!isGone(c)) return static_cast<T*>(c);
         return nullptr;
     }
@@ -80,7 +80,8 @@ private:
         typeCache_.clear();
     }
     static bool isGone(const Component* c);
-    const std::vector<Component*>& componentsOfType(const std::type_info& type, bool (*matches)(Component*)) const;
+    const std::vector<Component*>& componentsOfType(const std::type_info& type,
+                                                    bool (*matches)(Component*)) const;
     template <class F> void forEachLive(F&& fn);
 
     struct Invocation {

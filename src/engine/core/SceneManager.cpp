@@ -14,13 +14,18 @@ SceneManager::~SceneManager() {
     persistent_.reset();
 }
 
-void SceneManager::registerScene(const std::string& name, Builder builder) { builders_[name] = std::move(builder); }
+void SceneManager::registerScene(const std::string& name, Builder builder) {
+    builders_[name] = std::move(builder);
+}
 
-bool SceneManager::hasScene(const std::string& name) const { return builders_.count(name) > 0; }
+bool SceneManager::hasScene(const std::string& name) const {
+    return builders_.count(name) > 0;
+}
 
 std::vector<std::string> SceneManager::sceneNames() const {
     std::vector<std::string> out;
-    for (const auto& [name, builder] : builders_) out.push_back(name);
+    for (const auto& [name, builder] : builders_)
+        out.push_back(name);
     return out;
 }
 
@@ -29,8 +34,10 @@ bool SceneManager::loadScene(const std::string& name) {
         Log::error("Unknown scene \"" + name + "\"");
         return false;
     }
-    if (inFrame_) pendingLoad_ = name;
-    else performLoad(name);
+    if (inFrame_)
+        pendingLoad_ = name;
+    else
+        performLoad(name);
     return true;
 }
 
@@ -69,13 +76,15 @@ void SceneManager::performLoad(const std::string& name) {
     unloadActive();
     active_ = std::make_unique<Scene>(name);
     builders_.at(name)(*active_);
-    for (auto& l : loadedListeners_) l(*active_);
+    for (auto& l : loadedListeners_)
+        l(*active_);
 }
 
 void SceneManager::unloadActive() {
     if (active_) {
         active_->destroyAll();
-        for (auto& l : unloadListeners_) l(*active_);
+        for (auto& l : unloadListeners_)
+            l(*active_);
     }
     active_ = std::make_unique<Scene>("");
 }

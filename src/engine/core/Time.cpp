@@ -7,15 +7,33 @@ Time::State& Time::state() {
     return s;
 }
 
-void Time::reset() { state() = State{}; }
+void Time::reset() {
+    state() = State{};
+}
 
-float Time::deltaTime() { return state().inFixedStep ? state().fixedDeltaTime : state().deltaTime; }
-float Time::unscaledDeltaTime() { return state().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return state().fixedDeltaTime; }
-float Time::timeScale() { return state().timeScale; }
-void Time::setTimeScale(float scale) { state().timeScale = scale < 0 ? 0 : scale; }
-double Time::time() { return state().time; }
-double Time::realtimeSinceStartup() { return state().realtime; }
-long Time::frameCount() { return state().frameCount; }
+float Time::deltaTime() {
+    return state().inFixedStep ? state().fixedDeltaTime : state().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return state().unscaledDeltaTime;
+}
+float Time::fixedDeltaTime() {
+    return state().fixedDeltaTime;
+}
+float Time::timeScale() {
+    return state().timeScale;
+}
+void Time::setTimeScale(float scale) {
+    state().timeScale = scale < 0 ? 0 : scale;
+}
+double Time::time() {
+    return state().time;
+}
+double Time::realtimeSinceStartup() {
+    return state().realtime;
+}
+long Time::frameCount() {
+    return state().frameCount;
+}
 
 } // namespace nc

@@ -15,7 +15,9 @@ void Transform::setPosition(const Vec3& world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::setRotation(const Quat& world) {
     localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
@@ -33,7 +35,9 @@ Mat4 Transform::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::transformPoint(const Vec3& local) const {
     return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
@@ -63,7 +67,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 

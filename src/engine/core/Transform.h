@@ -40,7 +40,9 @@ public:
 
     void translate(const Vec3& worldDelta) { setPosition(position() + worldDelta); }
     // Turns about the object's own axis (local space), by degrees.
-    void rotate(const Vec3& axis, float degrees) { localRotation_ = localRotation_ * math::angleAxis(degrees, axis); }
+    void rotate(const Vec3& axis, float degrees) {
+        localRotation_ = localRotation_ * math::angleAxis(degrees, axis);
+    }
     void lookAt(const Vec3& worldPoint, const Vec3& worldUp = Vec3(0, 1, 0));
 
     Mat4 localToWorldMatrix() const;

@@ -25,6 +25,8 @@ void ADManager::exitGame() {
     if (Engine::exists()) Engine::instance().requestQuit();
 }
 
-void ADManager::yizc() { Log::info("Privacy policy: all progress is kept on this computer; nothing is sent anywhere."); }
+void ADManager::yizc() {
+    Log::info("Privacy policy: all progress is kept on this computer; nothing is sent anywhere.");
+}
 
 } // namespace nc

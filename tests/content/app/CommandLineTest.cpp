@@ -14,10 +14,35 @@ ParseResult parse(std::vector<const char*> args) {
 } // namespace
 
 TEST(CommandLineTest, GoodLines) {
-    ParseResult r = parse({"--headless", "--scene", "SLevel_2", "--frames", "600", "--seed", "42", "--map", "5",
-                           "--mode", "checkpoint", "--laps", "3", "--duration", "90.5", "--opponents", "0",
-                           "--level", "-1", "--car", "9", "--autopilot", "--until-result", "--report", "-",
-                           "--prefs", "/tmp/p.json", "--lang", "en"});
+    ParseResult r = parse({"--headless",
+                           "--scene",
+                           "SLevel_2",
+                           "--frames",
+                           "600",
+                           "--seed",
+                           "42",
+                           "--map",
+                           "5",
+                           "--mode",
+                           "checkpoint",
+                           "--laps",
+                           "3",
+                           "--duration",
+                           "90.5",
+                           "--opponents",
+                           "0",
+                           "--level",
+                           "-1",
+                           "--car",
+                           "9",
+                           "--autopilot",
+                           "--until-result",
+                           "--report",
+                           "-",
+                           "--prefs",
+                           "/tmp/p.json",
+                           "--lang",
+                           "en"});
     ASSERT_TRUE(r.ok()) << r.error;
     const Options& o = r.options;
     EXPECT_TRUE(o.headless && o.autopilot && o.untilResult);

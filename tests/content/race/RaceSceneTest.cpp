@@ -1,8 +1,8 @@
+#include "content/scenes/RaceScene.h"
 #include "app/CommandLine.h"
 #include "app/RaceReport.h"
 #include "app/Systems.h"
 #include "content/Content.h"
-#include "content/scenes/RaceScene.h"
 #include "data/ProfileManager.h"
 #include "engine/core/Core.h"
 #include "engine/nav/Navigation.h"
@@ -34,7 +34,8 @@ struct RaceSceneTest : ::testing::Test {
 
     void SetUp() override {
         prefs = std::filesystem::temp_directory_path() /
-                (std::string("nc-scene-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
+                (std::string("nc-scene-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                 ".json");
         std::filesystem::remove(prefs);
         PreferenceStore::close();
         PreferenceStore::open(prefs);
@@ -72,7 +73,8 @@ struct RaceSceneTest : ::testing::Test {
     }
     void runUntilRunning() {
         ASSERT_EQ(Game::GameState(), Game::START);
-        for (int i = 0; i < 600 && Game::GameState() == Game::START; ++i) engine->runFrame(FRAME);
+        for (int i = 0; i < 600 && Game::GameState() == Game::START; ++i)
+            engine->runFrame(FRAME);
         ASSERT_EQ(Game::GameState(), Game::RUNNING);
     }
 };
@@ -97,7 +99,8 @@ TEST_F(RaceSceneTest, TwoLapRaceOnEveryMapEndsAndIsBanked) {
         for (int frame = 0; Time::time() < 400; ++frame) {
             engine->runFrame(FRAME);
             if (frame == 60)
-                for (auto& info : cars().carInfo) startDistance.push_back(info->RemainingDistance());
+                for (auto& info : cars().carInfo)
+                    startDistance.push_back(info->RemainingDistance());
             if (frame % 30 == 0) {
                 for (size_t id = 1; id < cars().carList.size(); ++id) {
                     Vec3 p = cars().carList[id]->transform().position();
@@ -149,7 +152,8 @@ TEST_F(RaceSceneTest, RespawnPutsTheCarBackOnTheRoad) {
     CareerLevels::applyQuickRace(GameData::NEWYORK, GameData::NORMAL);
     load(GameData::NEWYORK);
     runUntilRunning();
-    for (int i = 0; i < 300; ++i) engine->runFrame(FRAME);
+    for (int i = 0; i < 300; ++i)
+        engine->runFrame(FRAME);
     GameObject* car = cars().carList[0];
     // Throw the car far off the circuit, then ask for the respawn.
     car->transform().setPosition(car->transform().position() + Vec3(0, -60, 0));
@@ -165,7 +169,8 @@ TEST_F(RaceSceneTest, RespawnPutsTheCarBackOnTheRoad) {
     EXPECT_FALSE(cars().playerCarController->isStuck);
     EXPECT_EQ(car->getComponent<RigidBody>()->velocity(), Vec3(0.0f));
     // It lands and drives on.
-    for (int i = 0; i < 180; ++i) engine->runFrame(FRAME);
+    for (int i = 0; i < 180; ++i)
+        engine->runFrame(FRAME);
     Vec3 now = car->transform().position();
     auto road = Navigation::system()->nearestPoint(now, 4.0f);
     ASSERT_TRUE(road.has_value());

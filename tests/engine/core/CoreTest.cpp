@@ -31,7 +31,9 @@ public:
 class Stepper : public Component {
 public:
     int fired = 0;
-    Stepper() { bindStep("ring", [this] { ++fired; }); }
+    Stepper() {
+        bindStep("ring", [this] { ++fired; });
+    }
 };
 
 struct CoreTest : ::testing::Test {
@@ -39,7 +41,8 @@ struct CoreTest : ::testing::Test {
     Engine engine;
     void runFor(float seconds) {
         int frames = static_cast<int>(seconds / FRAME + 0.5f);
-        for (int i = 0; i < frames; ++i) engine.runFrame(FRAME);
+        for (int i = 0; i < frames; ++i)
+            engine.runFrame(FRAME);
     }
 };
 
@@ -51,7 +54,8 @@ TEST_F(CoreTest, MomentsRunInFrameOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"a.awake", "a.onEnable"}));
     log.clear();
     engine.runFrame(0.021f); // one fixed step of 0.02 s
-    EXPECT_EQ(log, (std::vector<std::string>{"a.start", "a.fixedUpdate", "a.update", "a.lateUpdate", "a.onGUI"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a.start", "a.fixedUpdate", "a.update", "a.lateUpdate", "a.onGUI"}));
     log.clear();
     engine.runFrame(0.001f); // the accumulator holds 0.002 s: no fixed step
     EXPECT_EQ(log, (std::vector<std::string>{"a.update", "a.lateUpdate", "a.onGUI"}));
@@ -149,7 +153,8 @@ TEST_F(CoreTest, RoutinesWaitForGameTimeAndSceneLoads) {
     ASSERT_EQ(marks.size(), 1u) << "runs up to its first wait at once";
     runFor(0.45f);
     EXPECT_EQ(marks.size(), 1u);
-    for (int i = 0; i < 10 && marks.size() < 2; ++i) engine.runFrame(FRAME);
+    for (int i = 0; i < 10 && marks.size() < 2; ++i)
+        engine.runFrame(FRAME);
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_GE(marks[1] - marks[0], 0.5);
     ASSERT_TRUE(op);
@@ -194,7 +199,8 @@ TEST_F(CoreTest, PrefabsInstantiateAtTheirPlacement) {
         GameObject::create("Lid", root)->transform().setLocalPosition(Vec3(0, 1, 0));
         return root;
     });
-    GameObject* box = engine.resources().instantiate("Prefabs/Box", Vec3(5, 0, 5), math::fromEuler(Vec3(0, 90, 0)));
+    GameObject* box =
+        engine.resources().instantiate("Prefabs/Box", Vec3(5, 0, 5), math::fromEuler(Vec3(0, 90, 0)));
     ASSERT_NE(box, nullptr);
     Transform* lid = box->transform().find("Lid");
     ASSERT_NE(lid, nullptr);
@@ -245,9 +251,11 @@ TEST(MathTest, EulerRoundTripAndAngles) {
 TEST(RandomTest, SeededAndInRange) {
     Random::seed(42);
     std::vector<int> first;
-    for (int i = 0; i < 50; ++i) first.push_back(Random::range(1, 20));
+    for (int i = 0; i < 50; ++i)
+        first.push_back(Random::range(1, 20));
     Random::seed(42);
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(Random::range(1, 20), first[i]);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(Random::range(1, 20), first[i]);
     for (int v : first) {
         EXPECT_GE(v, 1);
         EXPECT_LT(v, 20);

@@ -77,7 +77,8 @@ TEST_F(CarManagerTest, StandingsShowAGainedPlaceOneFrameLate) {
     makeField(3);
     EXPECT_EQ(cm->getOrder(0), 1) << "construction order before the first update";
     EXPECT_EQ(cm->getOrder(2), 3);
-    for (int id = 0; id < 3; ++id) place(id, mainPath->position(0));
+    for (int id = 0; id < 3; ++id)
+        place(id, mainPath->position(0));
     cm->update(); // everyone crosses the line; equal distances keep the order
     place(0, Vec3(115, 0, 100));
     place(1, Vec3(135, 0, 100));
@@ -131,9 +132,11 @@ TEST_F(CarManagerTest, PathSwitchMovesThePlayerOntoASubPathAndBack) {
     // A shortcut from waypoint 4 (300,100) straight across to waypoint 12 (100,300).
     Path* sub = GameObject::create("SubPath")->addComponent<Path>();
     sub->defaultRadius = 10;
-    for (int k = 0; k <= 4; ++k) sub->waypointList.push_back({true, 1, Vec3(300 - 50.0f * k, 0, 100 + 50.0f * k)});
+    for (int k = 0; k <= 4; ++k)
+        sub->waypointList.push_back({true, 1, Vec3(300 - 50.0f * k, 0, 100 + 50.0f * k)});
     map->pathList.push_back(sub);
-    for (auto& info : cm->carInfo) info->pathList = map->pathList;
+    for (auto& info : cm->carInfo)
+        info->pathList = map->pathList;
     PathChangingController* entry = GameObject::create("Entry")->addComponent<PathChangingController>();
     entry->subPathID = 1;
     entry->inWaypointID = 4;
@@ -166,11 +169,11 @@ TEST_F(CarManagerTest, EndRulesAndRewards) {
     struct Case {
         int level;
         int mode;
-        int position;     // 1-based place of the player
-        int checkpoints;  // passed by the player
+        int position;    // 1-based place of the player
+        int checkpoints; // passed by the player
         bool won;
-        int reward;       // before the double-reward boost
-        int stars;        // LastReward of the level afterwards
+        int reward; // before the double-reward boost
+        int stars;  // LastReward of the level afterwards
     } cases[] = {
         {-1, GameData::NORMAL, 1, 0, true, 800, 0},
         {-1, GameData::NORMAL, 3, 0, true, 600, 0},
@@ -196,16 +199,21 @@ TEST_F(CarManagerTest, EndRulesAndRewards) {
         player->numberCheckPoint = c.checkpoints;
         // Everyone crosses the line, then the opponents ahead of the player take
         // the places before it (nearer to waypoint 1 at x = 150).
-        for (int id = 0; id < 4; ++id) place(id, mainPath->position(0));
+        for (int id = 0; id < 4; ++id)
+            place(id, mainPath->position(0));
         cm->update();
-        for (int id = 1; id < 4; ++id) place(id, Vec3(id < c.position ? 135 : 110, 0, 100));
+        for (int id = 1; id < 4; ++id)
+            place(id, Vec3(id < c.position ? 135 : 110, 0, 100));
         place(0, Vec3(120, 0, 100));
         cm->update();
         cm->update();
         ASSERT_EQ(cm->getOrder(0), c.position);
-        if (c.mode == GameData::NORMAL) cm->carInfo[0]->numberRaces = -1;
-        else runFor(30.5f);
-        for (int f = 0; f < 3 && Game::GameState() == Game::RUNNING && !cm->isDecided(); ++f) cm->update();
+        if (c.mode == GameData::NORMAL)
+            cm->carInfo[0]->numberRaces = -1;
+        else
+            runFor(30.5f);
+        for (int f = 0; f < 3 && Game::GameState() == Game::RUNNING && !cm->isDecided(); ++f)
+            cm->update();
         EXPECT_EQ(cm->isDecided(), c.won);
         EXPECT_EQ(Game::GameState() == Game::LOSE, !c.won);
         EXPECT_EQ(game->Reward(), c.reward);
@@ -231,7 +239,7 @@ TEST(CarManagerRules, OpponentDifficulty) {
         int level, id, selectedCar;
         float minSpeed, maxSpeed, maxAcceleration;
     } cases[] = {
-        {35, 1, 0, 136, 154, 104}, {0, 5, 0, 18, 36, 64}, {-1, 1, 9, 126, 144, 104},
+        {35, 1, 0, 136, 154, 104}, {0, 5, 0, 18, 36, 64},   {-1, 1, 9, 126, 144, 104},
         {-1, 1, 0, 36, 54, 104},   {99, 2, 1, 39, 57, 104}, {33, 3, 0, 112, 130, 104},
     };
     for (const Case& c : cases) {
@@ -251,9 +259,11 @@ TEST(CarManagerRules, IdPoolHandsOutDistinctIds) {
     Random::seed(3);
     ID_Pool pool(10);
     std::vector<int> seen;
-    for (int i = 0; i < 10; ++i) seen.push_back(pool.allocateID());
+    for (int i = 0; i < 10; ++i)
+        seen.push_back(pool.allocateID());
     std::sort(seen.begin(), seen.end());
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(seen[i], i);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(seen[i], i);
     EXPECT_EQ(pool.allocateID(), ID_Pool::EMPTY);
     pool.addID(4);
     pool.addID(4);

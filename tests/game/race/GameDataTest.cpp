@@ -1,5 +1,5 @@
-#include "race/CareerLevels.h"
 #include "race/GameData.h"
+#include "race/CareerLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +52,10 @@ TEST(CareerLevelsTest, LevelRowsWriteOnlyTheirModesFields) {
     EXPECT_EQ(GameData::numberEnemies, 2);
     EXPECT_EQ(GameData::numberRaces, 3) << "kept from the previous level";
 
-    for (int n = 0; n < 18; ++n) EXPECT_EQ(CareerLevels::panelMap(n), CareerLevels::panelMap(n + 18));
-    for (int n = 0; n < 36; ++n) EXPECT_EQ(CareerLevels::level(n).map, CareerLevels::panelMap(n)) << n;
+    for (int n = 0; n < 18; ++n)
+        EXPECT_EQ(CareerLevels::panelMap(n), CareerLevels::panelMap(n + 18));
+    for (int n = 0; n < 36; ++n)
+        EXPECT_EQ(CareerLevels::level(n).map, CareerLevels::panelMap(n)) << n;
     EXPECT_EQ(CareerLevels::level(99).map, GameData::HANOI);
     EXPECT_EQ(CareerLevels::level(99).enemies, 5);
     GameData::resetAll();

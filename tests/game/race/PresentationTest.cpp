@@ -1,6 +1,6 @@
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/BoxCollider.h"
 #include "game/race/RaceSceneFixture.h"
 #include "vehicles/CameraController.h"
 #include "vehicles/EffectController.h"
@@ -93,7 +93,8 @@ TEST_F(PresentationTest, CountdownFlightFollowsTheCameraPath) {
     flight->waypointList = {{true, 1, Vec3(0, 10, 0)}, {true, 1, Vec3(50, 10, 0)}};
     chase->path = flight;
     engine->runFrame(FRAME);
-    EXPECT_NEAR(glm::length(chase->transform().position() - Vec3(0, 10, 0)), 0, 1e-3f) << "starts on its waypoint";
+    EXPECT_NEAR(glm::length(chase->transform().position() - Vec3(0, 10, 0)), 0, 1e-3f)
+        << "starts on its waypoint";
     runFor(1.0f);
     Vec3 p = chase->transform().position();
     EXPECT_NEAR(p.x, 10 - 1.0f / 6, 0.5f) << "flies at its speed";

@@ -63,7 +63,8 @@ TEST_F(RaceControllerTest, PauseIsIgnoredOutsideARunningRace) {
     game->pauseGame();
     EXPECT_EQ(Game::GameState(), Game::START) << "the countdown cannot be paused";
     EXPECT_FALSE(game->PausedWindow->activeSelf());
-    for (int i = 0; i < 600 && Game::GameState() == Game::START; ++i) engine->runFrame(FRAME);
+    for (int i = 0; i < 600 && Game::GameState() == Game::START; ++i)
+        engine->runFrame(FRAME);
     game->loseGame();
     game->pauseGame();
     EXPECT_EQ(Game::GameState(), Game::LOSE);
@@ -146,7 +147,10 @@ TEST_F(RaceControllerTest, BankingQuickAndCareerWins) {
         int reward;
         int expectedCash;
     } cases[] = {
-        {-1, false, 800, 800}, {-1, true, 600, 1200}, {0, false, 1500, 600}, {0, true, 1500, 1200},
+        {-1, false, 800, 800},
+        {-1, true, 600, 1200},
+        {0, false, 1500, 600},
+        {0, true, 1500, 1200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + (c.doubleReward ? " doubled" : ""));
@@ -162,7 +166,8 @@ TEST_F(RaceControllerTest, BankingQuickAndCareerWins) {
         runFor(7.6f);
         ASSERT_EQ(Game::GameState(), Game::WIN);
         EXPECT_EQ(cash(), c.expectedCash);
-        EXPECT_EQ(ProfileManager::achievementProfile->NumberQuickRaceWon(), wonBefore + (c.level == -1 ? 1 : 0));
+        EXPECT_EQ(ProfileManager::achievementProfile->NumberQuickRaceWon(),
+                  wonBefore + (c.level == -1 ? 1 : 0));
         if (c.level >= 0) {
             EXPECT_EQ(ProfileManager::userProfile->Star(), 3);
         }
@@ -181,7 +186,10 @@ TEST_F(RaceControllerTest, GraphicsQualityPicksTheLevelGlowAndAntiAliasing) {
         const char* level;
         int antiAliasing;
         bool glowOn;
-    } cases[] = {{0, "Fastest", 0, false}, {1, "Simple", 2, false}, {2, "Fantastic", 0, true}, {7, "Simple", 2, false}};
+    } cases[] = {{0, "Fastest", 0, false},
+                 {1, "Simple", 2, false},
+                 {2, "Fantastic", 0, true},
+                 {7, "Simple", 2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quality);
         TearDown();

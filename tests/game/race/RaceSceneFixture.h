@@ -11,8 +11,8 @@
 #include "engine/render/QualitySettings.h"
 #include "hud/MenuRenderer.h"
 #include "race/CarManager.h"
-#include "race/Game.h"
 #include "race/CareerLevels.h"
+#include "race/Game.h"
 #include "race/GameData.h"
 #include "track/Map.h"
 #include "track/Path.h"
@@ -22,7 +22,6 @@
 
 #include <filesystem>
 #include <memory>
-
 
 namespace nc::test {
 
@@ -114,7 +113,9 @@ struct RaceSceneTest : ::testing::Test {
         for (const char* name : {"CompleteWindow", "FailedWindow", "PausedWindow"}) {
             GameObject* w = GameObject::create(name);
             w->setActive(false);
-            (name[0] == 'C' ? game->CompleteWindow : name[0] == 'F' ? game->FailedWindow : game->PausedWindow) = w;
+            (name[0] == 'C'   ? game->CompleteWindow
+             : name[0] == 'F' ? game->FailedWindow
+                              : game->PausedWindow) = w;
         }
         for (int car = 0; car < 10; ++car)
             game->colorMaterial.push_back(std::make_shared<Material>("Paint", Color{0.5f, 0.5f, 0.5f, 1}));
@@ -126,11 +127,13 @@ struct RaceSceneTest : ::testing::Test {
     }
     void runFor(float seconds) {
         int frames = static_cast<int>(seconds / FRAME + 0.5f);
-        for (int i = 0; i < frames; ++i) engine->runFrame(FRAME);
+        for (int i = 0; i < frames; ++i)
+            engine->runFrame(FRAME);
     }
     void startRace() {
         start();
-        for (int i = 0; i < 600 && Game::GameState() == Game::START; ++i) engine->runFrame(FRAME);
+        for (int i = 0; i < 600 && Game::GameState() == Game::START; ++i)
+            engine->runFrame(FRAME);
         ASSERT_EQ(Game::GameState(), Game::RUNNING);
     }
     int cash() const { return ProfileManager::userProfile->Cash(); }

@@ -1,5 +1,5 @@
-#include "engine/core/Core.h"
 #include "track/Path.h"
+#include "engine/core/Core.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,8 @@ namespace {
 // closing one of 40, so a lap is 80 m.
 struct Line : Path {
     Line() {
-        for (int i = 0; i < 5; ++i) waypointList.push_back({true, 1.0f, Vec3(10.0f * i, 0, 0)});
+        for (int i = 0; i < 5; ++i)
+            waypointList.push_back({true, 1.0f, Vec3(10.0f * i, 0, 0)});
     }
 };
 
@@ -33,9 +34,9 @@ TEST(PathTest, DistancesAlongThePath) {
         float expected;
         bool invalid;
     } cases[] = {
-        {2, 2, 0, 0, false},   {2, 2, 2, 160, false}, {0, 4, 0, 40, false}, {1, 3, 1, 100, false},
-        {3, 0, 0, 50, false},  {4, 1, 0, 50, false},  {3, 0, 1, 130, false}, {-1, 0, 1, 0, true},
-        {0, 5, 1, 0, true},
+        {2, 2, 0, 0, false},   {2, 2, 2, 160, false}, {0, 4, 0, 40, false},
+        {1, 3, 1, 100, false}, {3, 0, 0, 50, false},  {4, 1, 0, 50, false},
+        {3, 0, 1, 130, false}, {-1, 0, 1, 0, true},   {0, 5, 1, 0, true},
     };
     for (const Case& c : cases) {
         capture.clear();
