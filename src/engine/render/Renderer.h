@@ -27,7 +27,17 @@ struct RenderStats {
 // one that draws nothing. Scenes and components are the same either way;
 // particles and trails simulate in their own components.
 //
-// Set up with installRenderer(); reach with Renderer::get().
+// Set up with installRenderer(); reach with Renderer::get(). A windowed run:
+//
+//     Engine engine;
+//     Renderer* r = installRenderer(engine, headless, WindowOptions{});
+//     while (!engine.quitRequested()) engine.runFrame(dt); // input polls SDL events
+//     r->saveScreenshot("shot.png");                        // the last frame
+//
+// SDL events are not polled here: the input system does that each frame
+// (the window needs it to stay responsive and to report resizes). Canvas
+// coordinates are drawable pixels, which can differ from window (mouse)
+// coordinates on scaled displays: see Window::drawableSize.
 class Renderer : public EngineSystem {
 public:
     // Systems of lower order run first; the renderer presents last.
