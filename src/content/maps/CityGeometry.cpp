@@ -31,13 +31,19 @@ std::vector<Vec2> footprintCorners(const Vec2& c, const Vec2& half, float yaw) {
     return {p(-half.x, -half.y), p(half.x, -half.y), p(half.x, half.y), p(-half.x, half.y)};
 }
 
+float cityRadius(const CityLayout& L) {
+    return glm::length(Vec2(L.worldEnd.x, L.worldEnd.z)) * 0.5f + 230.0f;
+}
+
 float yawOf(const Vec3& dir) {
     return std::atan2(dir.x, dir.z) * math::RAD2DEG;
 }
 
 MeshBuilder GeometrySink::at(Mat m, const Vec3& p) {
-    auto key = std::make_tuple(static_cast<int>(m), static_cast<int>(std::floor(p.x / tile_)),
-                               static_cast<int>(std::floor(p.z / tile_)));
+    const bool far = p.x < lo_.x || p.z < lo_.y || p.x > hi_.x || p.z > hi_.y;
+    auto key = std::make_tuple(static_cast<int>(m),
+                               far ? FAR_TILE : static_cast<int>(std::floor((p.x - lo_.x) / tile_)),
+                               far ? FAR_TILE : static_cast<int>(std::floor((p.z - lo_.y) / tile_)));
     auto& mesh = meshes_[key];
     if (!mesh) mesh = std::make_shared<Mesh>();
     return MeshBuilder(*mesh);
@@ -103,7 +109,7 @@ void Occupancy::mark(const Vec2& c, const Vec2& half, float yaw) {
 }
 
 BuildContext::BuildContext(const MapDefinition& d, const CityLayout& l)
-    : def(d), L(l), rng(d.seed),
+    : def(d), L(l), sink(Vec2(-400, -400), Vec2(l.worldEnd.x + 400, l.worldEnd.z + 400)), rng(d.seed),
       occupancy(Vec2(-1200, -1200), Vec2(l.worldEnd.x + 1200, l.worldEnd.z + 1200)) {}
 
 bool BuildContext::reserved(const Vec2& p, float margin) const {
@@ -128,6 +134,27 @@ bool BuildContext::inWater(const Vec2& p, float margin) const {
     return false;
 }
 
+bool BuildContext::inPark(const Vec2& p, bool lakesOnly) const {
+    for (const WaterBody& w : def.water) {
+        if (w.points.size() < 2 || (lakesOnly && !w.closed)) continue;
+        if (w.closed) {
+            // The outline grown outward from its centre by the park margin.
+            Vec2 c(0.0f);
+            for (const Vec2& q : w.points)
+                c += q;
+            c /= static_cast<float>(w.points.size());
+            std::vector<Vec2> grown;
+            for (const Vec2& q : w.points)
+                grown.push_back(c + (q - c) * (1 + w.park / std::max(1.0f, glm::length(q - c))));
+            if (insidePolygon(p, grown)) return true;
+        } else {
+            for (size_t i = 0; i + 1 < w.points.size(); ++i)
+                if (segmentDistance(p, w.points[i], w.points[i + 1]) < w.width * 0.5f + w.park) return true;
+        }
+    }
+    return false;
+}
+
 bool BuildContext::canBuild(const Vec2& c, const Vec2& half, float yaw, float roadGap) const {
     auto corners = footprintCorners(c, half, yaw);
     std::vector<Vec2> probes = corners;
@@ -137,7 +164,7 @@ bool BuildContext::canBuild(const Vec2& c, const Vec2& half, float yaw, float ro
     float reach = roadGap + std::max(half.x, half.y) + 40;
     for (const Vec2& p : probes) {
         if (L.roads.nearest(p, reach).clearance < roadGap) return false;
-        if (inWater(p, 4) || reserved(p)) return false;
+        if (inPark(p) || reserved(p)) return false;
     }
     return occupancy.isFree(c, half, yaw);
 }

@@ -20,7 +20,9 @@ enum class Mat { Road, Lit, Glow, Water, Count };
 // that the renderer draws few meshes and can still cull what is out of view.
 class GeometrySink {
 public:
-    explicit GeometrySink(float tileSize = 400) : tile_(tileSize) {}
+    // Tiles cover the rectangle from lo to hi; everything outside it (far
+    // ground, the skyline) shares one mesh per material.
+    GeometrySink(const Vec2& lo, const Vec2& hi, float tileSize = 400) : lo_(lo), hi_(hi), tile_(tileSize) {}
 
     // The builder for geometry of material m around the point p.
     MeshBuilder at(Mat m, const Vec3& p);
@@ -34,7 +36,10 @@ public:
     std::vector<Entry> entries() const;
     size_t triangleCount() const;
 
+    static constexpr int FAR_TILE = -100000;
+
 private:
+    Vec2 lo_, hi_;
     float tile_;
     std::map<std::tuple<int, int, int>, std::shared_ptr<Mesh>> meshes_;
 };
@@ -96,7 +101,10 @@ struct BuildContext {
     }
 
     bool reserved(const Vec2& p, float margin = 0) const;
+    // In the water, or within `margin` of it.
     bool inWater(const Vec2& p, float margin = 0) const;
+    // In the park round a body of water (its `park` margin), lakes only if asked.
+    bool inPark(const Vec2& p, bool lakesOnly = false) const;
     // Can a building of this footprint stand here: off the roads by at least
     // `roadGap`, out of the water and the reserves, clear of other buildings?
     bool canBuild(const Vec2& centre, const Vec2& half, float yawDegrees, float roadGap) const;
@@ -111,6 +119,10 @@ void reserveLandmarks(BuildContext& ctx);
 void buildLandmarks(BuildContext& ctx);
 void buildScenery(BuildContext& ctx);
 void buildSkyline(BuildContext& ctx);
+
+// The city's buildings stay within this distance of the world rectangle's
+// centre; the skyline silhouettes stand beyond it.
+float cityRadius(const CityLayout& L);
 
 // Corners of a rotated rectangle (yaw in degrees, about +y).
 std::vector<Vec2> footprintCorners(const Vec2& centre, const Vec2& half, float yawDegrees);

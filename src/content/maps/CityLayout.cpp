@@ -247,12 +247,13 @@ std::unique_ptr<CityLayout> buildLayout(const MapDefinition& def) {
     layoutCheckpoints(L);
     layoutPickups(L);
 
-    // Countdown flight: a sweep round the grid, mostly on the left side.
-    const Vec3 f = L.startLine.forward, r = glm::normalize(glm::cross(Vec3(0, 1, 0), f)), o = L.startLine.pos;
-    const float pts[6][3] = {{70, -26, 16}, {20, -30, 10}, {-25, -24, 7},
-                             {-60, -8, 9},  {-45, 22, 15}, {15, 24, 18}};
-    for (const auto& p : pts)
-        L.cameraPath.push_back(o + f * p[0] + r * p[1] + Vec3(0, p[2], 0));
+    // Countdown flight: down the street over the grid and back, high enough
+    // to clear the gantry, never wider than the road.
+    const float pts[5][3] = {{50, -4, 16}, {-25, 5, 12}, {-78, -3, 4.5f}, {-55, 6, 7}, {-10, -2, 13}};
+    for (const auto& p : pts) {
+        RoadSample rs = L.main.at(p[0]);
+        L.cameraPath.push_back(rs.pos + rs.right * p[1] + Vec3(0, p[2], 0));
+    }
 
     // The playing area: every road with its barriers and verges, and the markers.
     Vec3 hi(0.0f);

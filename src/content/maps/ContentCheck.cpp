@@ -248,7 +248,13 @@ struct Checker {
             }
             auto* box = pc->gameObject()->getComponent<BoxCollider>();
             if (!box || !box->isTrigger()) fail(name + ": no trigger box");
-            Vec3 pos = pc->transform().position(), fwd = flat(pc->transform().forward());
+            // The way a car drives through it: along the sub road there.
+            Vec3 pos = pc->transform().position();
+            Vec3 fwd = flat(pc->transform().forward());
+            if (pc->subPathID - 1 < static_cast<int>(L.subs.size())) {
+                const Centreline& line = L.subs[pc->subPathID - 1].line;
+                fwd = flat(line.at(line.project(Vec2(pos.x, pos.z))).forward);
+            }
             checkInside(pos, name);
             // The trigger lies across the sub road only: a car on the main road never touches it.
             if (box) {

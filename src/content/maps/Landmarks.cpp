@@ -207,19 +207,19 @@ void suspensionBridge(BuildContext& ctx, const Landmark& lm) {
 void casinoStrip(BuildContext& ctx, const Landmark& lm) {
     const Palette& pal = ctx.def.palette;
     const Centreline& m = ctx.L.main;
-    float s0 = m.project(lm.pos), s1 = m.project(lm.pos2);
-    if (s1 < s0) std::swap(s0, s1);
+    const float s0 = m.project(lm.pos), len = m.forwardDistance(s0, m.project(lm.pos2));
     const float front = ctx.L.halfWidth + 14;
-    int k = 0;
+    int k = 0; // casinos placed so far
     for (float side : {-1.0f, 1.0f}) {
-        for (float s = s0; s < s1; ++k) {
+        for (float t = 0; t < len;) {
+            const float s = s0 + t;
             float w = ctx.rand(50, 80), dd = ctx.rand(35, 55);
             RoadSample rs = m.at(s + w * 0.5f);
             Vec3 c = rs.pos + rs.right * (side * (front + dd * 0.5f));
             Vec2 c2(c.x, c.z);
             float yaw = yawOf(rs.right * -side);
             if (!ctx.canBuild(c2, Vec2(w * 0.5f, dd * 0.5f), yaw, 10)) {
-                s += 10;
+                t += 10;
                 continue;
             }
             ctx.claim(c2, Vec2(w * 0.5f, dd * 0.5f), yaw);
@@ -229,7 +229,9 @@ void casinoStrip(BuildContext& ctx, const Landmark& lm) {
             MeshBuilder lit = ctx.sink.at(Mat::Lit, base);
             MeshBuilder glow = ctx.sink.at(Mat::Glow, base);
             const Color neon = k % 2 ? pal.glow2 : pal.glow;
-            switch (k % 4) {
+            const int kind = k == 1 ? 0 : (k == 3 ? 1 : 2);
+            ++k;
+            switch (kind) {
             case 0: {
                 // A dark glass pyramid with a lit tip.
                 lit.frustum(base, w * 0.5f, 0, w * 0.6f, 4, Color{0.12f, 0.12f, 0.16f, 1}, false, yaw + 45);
@@ -263,7 +265,7 @@ void casinoStrip(BuildContext& ctx, const Landmark& lm) {
                 glow.box(sign + Vec3(0, 33, 0), Vec3(1.5f, 1.5f, 7), rot, pal.accent, pal.accent);
             }
             }
-            s += w + 12;
+            t += w + 12;
         }
     }
 }
@@ -500,9 +502,13 @@ void boulevard(BuildContext& ctx, const Landmark& lm) {
 
 void reserveLandmarks(BuildContext& ctx) {
     const CityLayout& L = ctx.L;
-    // The start area stays open: the grid, the grandstand, the camera's flight.
-    ctx.reserves.push_back({Vec2(L.main.at(-70).pos.x, L.main.at(-70).pos.z),
-                            Vec2(L.main.at(60).pos.x, L.main.at(60).pos.z), L.halfWidth + 36});
+    // The grandstand beside the grid and the gantry's feet stay clear.
+    auto at2 = [&](float s) {
+        Vec3 p = L.main.at(s).pos;
+        return Vec2(p.x, p.z);
+    };
+    ctx.reserves.push_back({at2(-58), at2(-6), L.halfWidth + 22});
+    ctx.reserves.push_back({at2(-6), at2(6), L.halfWidth + 8});
     for (const Landmark& lm : ctx.def.landmarks) {
         switch (lm.kind) {
         case LandmarkKind::Expressway: {

@@ -27,6 +27,7 @@ struct WaterBody {
     std::vector<Vec2> points; // (x, z)
     bool closed = true;
     float width = 0; // rivers only
+    float park = 4;  // ground round the water kept free of buildings (m)
 };
 
 // Landmarks along the road take the stretch of the main centre line between

@@ -77,13 +77,13 @@ MapDefinition hanoi() {
     d.startOffset = 110;
     d.checkpointCount = 6;
     d.pickupGroups = 15;
-    d.water = {{{}, true, 0}};
-    // The lake: an ellipse round (560, 560).
+    d.water = {{{}, true, 0, 120}};
+    // The lake: an ellipse round (570, 565).
     for (int i = 0; i < 32; ++i) {
         float t = i / 32.0f * 2 * math::PI;
-        d.water[0].points.push_back(Vec2(560 + 230 * std::cos(t), 570 + 165 * std::sin(t)));
+        d.water[0].points.push_back(Vec2(570 + 300 * std::cos(t), 565 + 225 * std::sin(t)));
     }
-    d.landmarks = {{LandmarkKind::LakePavilion, {600, 580}, {0, 0}, 30}};
+    d.landmarks = {{LandmarkKind::LakePavilion, {610, 600}, {0, 0}, 30}};
     Palette& p = d.palette;
     p.ground = rgb(120, 110, 80);
     p.pavement = rgb(180, 160, 120);
@@ -134,7 +134,7 @@ MapDefinition newYork() {
     d.startOffset = 200;
     d.checkpointCount = 6;
     d.pickupGroups = 16;
-    d.water = {{{{1120, -900}, {1120, 2200}}, false, 260}};
+    d.water = {{{{1120, -900}, {1120, 2200}}, false, 260, 55}};
     d.landmarks = {{LandmarkKind::SuspensionBridge, {975, 560}, {1265, 560}, 0}};
     Palette& p = d.palette;
     p.ground = rgb(88, 88, 92);
@@ -186,7 +186,7 @@ MapDefinition nevada() {
     d.startOffset = 200;
     d.checkpointCount = 6;
     d.pickupGroups = 16;
-    d.landmarks = {{LandmarkKind::CasinoStrip, {470, 180}, {840, 180}, 0},
+    d.landmarks = {{LandmarkKind::CasinoStrip, {560, 185}, {880, 165}, 0},
                    {LandmarkKind::Mesas, {0, 0}, {0, 0}, 0}};
     Palette& p = d.palette;
     p.ground = rgb(205, 150, 100);
@@ -239,7 +239,7 @@ MapDefinition china() {
     d.pickupGroups = 15;
     // Straight on where the main road swings west round the loop.
     d.subPaths = {{{300, 240}, {300, 540}, {}, 14}};
-    d.water = {{{{-900, 870}, {2200, 870}}, false, 230}};
+    d.water = {{{{-900, 865}, {2200, 865}}, false, 220, 50}};
     d.landmarks = {{LandmarkKind::SpiredTower, {640, 1110}, {0, 0}, 330},
                    {LandmarkKind::TraditionalGate, {800, 700}, {0, 0}, 0}};
     Palette& p = d.palette;

@@ -27,6 +27,10 @@ struct RoadView {
     float drop;
 };
 
+Vec3 flatDirOf(const Vec3& v) {
+    return math::normalizeSafe(Vec3(v.x, 0, v.z));
+}
+
 int segmentCount(const Centreline& c) {
     return c.closed() ? c.sampleCount() : c.sampleCount() - 1;
 }
@@ -51,7 +55,9 @@ void strip(MeshBuilder b, const Centreline& line, float s0, float s1, float off0
 void surface(BuildContext& ctx, const RoadView& r) {
     const Centreline& line = r.line;
     const int segs = segmentCount(line);
-    const Color& asphalt = ctx.def.palette.asphalt;
+    // Sub roads are paved differently so that the way in reads as a side street.
+    const Color asphalt =
+        r.id == 0 ? ctx.def.palette.asphalt : mix(ctx.def.palette.asphalt, ctx.def.palette.kerbA, 0.22f);
     for (int i = 0; i < segs; ++i) {
         const RoadSample& a = sampleAt(line, i);
         const RoadSample& b = sampleAt(line, i + 1);
@@ -173,15 +179,25 @@ void startLine(BuildContext& ctx) {
     // Light strips under the beam.
     glow.box(rs.pos + Vec3(0, 8.55f, 0), Vec3(span, 0.08f, 0.85f), rot, pal.glow, pal.glow);
 
-    // A grandstand on the right of the grid, set back behind the verge.
-    const float back = hw + BARRIER_THICKNESS + VERGE_WIDTH + 4.0f;
-    for (int tier = 0; tier < 5; ++tier) {
-        Vec3 c = line.at(-30).pos + r * (back + 1.5f + tier * 2.0f) + Vec3(0, 0.6f + tier * 0.9f, 0);
-        Color seat = tier % 2 ? pal.accent : shade(pal.barrier, 0.8f);
-        lit.box(c, Vec3(1.0f, 0.6f + tier * 0.9f, 45.0f), rot, seat, seat);
+    // A grandstand on the right of the grid, behind the verge: stepped seats
+    // under a roof on thin columns.
+    const float back = hw + BARRIER_THICKNESS + VERGE_WIDTH + 3.0f;
+    const RoadSample mid = line.at(-32);
+    const Quat standRot = math::lookRotation(flatDirOf(mid.forward));
+    const Color seats = shade(pal.accent, 0.75f), steps = shade(pal.barrier, 0.75f);
+    for (int tier = 0; tier < 6; ++tier) {
+        float top = 1.0f + tier * 0.8f;
+        Vec3 c = mid.pos + mid.right * (back + 1.0f + tier * 1.6f) + Vec3(0, top * 0.5f - 0.05f, 0);
+        lit.box(c, Vec3(0.8f, top * 0.5f, 24.0f), standRot, steps, tier % 2 ? seats : shade(seats, 0.85f));
     }
-    Vec3 roofC = line.at(-30).pos + r * (back + 6.5f) + Vec3(0, 8.5f, 0);
-    lit.box(roofC, Vec3(6.0f, 0.25f, 46.0f), rot, steel, pal.accent);
+    Vec3 wall = mid.pos + mid.right * (back + 10.4f) + Vec3(0, 4.5f, 0);
+    lit.box(wall, Vec3(0.4f, 4.5f, 24.0f), standRot, steps, steps);
+    for (float z : {-22.0f, 0.0f, 22.0f}) {
+        Vec3 col = mid.pos + mid.right * (back + 0.4f) + mid.forward * z + Vec3(0, 4.5f, 0);
+        lit.box(col, Vec3(0.15f, 4.5f, 0.15f), standRot, steel, steel);
+    }
+    lit.box(mid.pos + mid.right * (back + 5.2f) + Vec3(0, 9.1f, 0), Vec3(5.8f, 0.2f, 25.0f), standRot, steel,
+            pal.accent);
 }
 
 void barriersAndVerges(BuildContext& ctx, const RoadView& r) {
@@ -254,6 +270,32 @@ void barriersAndVerges(BuildContext& ctx, const RoadView& r) {
     }
 }
 
+// Street lamps along the main road, on alternate sides, their heads lit in
+// the cities raced after dark.
+void lamps(BuildContext& ctx) {
+    const CityLayout& L = ctx.L;
+    const Palette& pal = ctx.def.palette;
+    const CityStyle st = ctx.def.style;
+    const bool lit = st == CityStyle::Tokyo || st == CityStyle::China || st == CityStyle::Nevada;
+    const Color post = st == CityStyle::Paris ? Color{0.12f, 0.14f, 0.14f, 1} : Color{0.35f, 0.36f, 0.4f, 1};
+    const Color head = lit ? mix(pal.glow, Color{1, 1, 1, 1}, 0.5f) : Color{0.8f, 0.8f, 0.75f, 1};
+    int k = 0;
+    for (float s = 20; s < L.main.length() - 20; s += 45, ++k) {
+        if (std::fabs(s - L.main.length()) < 15) continue;
+        RoadSample rs = L.main.at(s);
+        const float side = k % 2 ? 1.0f : -1.0f;
+        Vec3 base = rs.pos + rs.right * (side * (L.halfWidth + BARRIER_THICKNESS + 1.4f));
+        if (otherClearance(ctx, base, 0) < 3.0f || ctx.reserved(Vec2(base.x, base.z))) continue;
+        const Quat rot = math::lookRotation(flatDirOf(rs.forward));
+        MeshBuilder b = ctx.sink.at(Mat::Lit, base);
+        b.box(base + Vec3(0, 4.1f, 0), Vec3(0.12f, 4.1f, 0.12f), rot, post, post);
+        Vec3 arm = base - rs.right * (side * 1.2f) + Vec3(0, 8.1f, 0);
+        b.box(arm, Vec3(1.3f, 0.08f, 0.1f), rot, post, post);
+        MeshBuilder h = ctx.sink.at(lit ? Mat::Glow : Mat::Lit, base);
+        h.box(base - rs.right * (side * 2.2f) + Vec3(0, 7.95f, 0), Vec3(0.5f, 0.1f, 0.25f), rot, head, head);
+    }
+}
+
 } // namespace
 
 void buildRoads(BuildContext& ctx) {
@@ -268,6 +310,7 @@ void buildRoads(BuildContext& ctx) {
         barriersAndVerges(ctx, r);
     }
     startLine(ctx);
+    lamps(ctx);
 }
 
 void buildGround(BuildContext& ctx) {
@@ -276,19 +319,36 @@ void buildGround(BuildContext& ctx) {
     const Vec2 lo(-1400, -1400), hi(ctx.L.worldEnd.x + 1400, ctx.L.worldEnd.z + 1400);
     const int nx = static_cast<int>(std::ceil((hi.x - lo.x) / cell)),
               nz = static_cast<int>(std::ceil((hi.y - lo.y) / cell));
+    const Color grass = mix(pal.foliage, pal.ground, 0.3f);
+    auto ground = [&](const Vec2& a, float size, int x, int z) {
+        Vec2 mid = a + Vec2(size * 0.5f);
+        const Vec2 corners[5] = {a, a + Vec2(size, 0), a + Vec2(0, size), a + Vec2(size), mid};
+        bool wet = true;
+        for (const Vec2& q : corners)
+            if (!ctx.inWater(q, 0)) wet = false;
+        if (wet) return;
+        float v = 0.94f + 0.06f * (((x * 7 + z * 13) % 5) / 4.0f);
+        Color c = ctx.inPark(mid) ? shade(grass, v) : shade(pal.ground, v);
+        Vec3 p(a.x, GROUND_Y, a.y);
+        ctx.sink.at(Mat::Lit, mid)
+            .quadFacing(p, p + Vec3(size, 0, 0), p + Vec3(size, 0, size), p + Vec3(0, 0, size), UP, c);
+    };
     for (int x = 0; x < nx; ++x)
         for (int z = 0; z < nz; ++z) {
-            Vec3 a(lo.x + x * cell, GROUND_Y, lo.y + z * cell);
-            Vec3 c = a + Vec3(cell, 0, cell);
-            Vec2 mid(a.x + cell * 0.5f, a.z + cell * 0.5f);
-            bool wet = true;
-            for (const Vec2& q : {Vec2(a.x, a.z), Vec2(c.x, c.z), Vec2(a.x, c.z), Vec2(c.x, a.z), mid})
-                if (!ctx.inWater(q, -2)) wet = false;
-            if (wet) continue;
-            float v = 0.94f + 0.06f * (((x * 7 + z * 13) % 5) / 4.0f);
-            ctx.sink.at(Mat::Lit, mid)
-                .quadFacing(a, Vec3(c.x, GROUND_Y, a.z), c, Vec3(a.x, GROUND_Y, c.z), UP,
-                            shade(pal.ground, v));
+            Vec2 a(lo.x + x * cell, lo.y + z * cell);
+            // Cells that touch a lake's park are split, so that the lawn follows its shore.
+            bool park = false;
+            for (const Vec2& q :
+                 {a, a + Vec2(cell, 0), a + Vec2(0, cell), a + Vec2(cell), a + Vec2(cell * 0.5f)})
+                if (ctx.inPark(q, true) && !ctx.inWater(q, 0)) park = true;
+            if (!park) {
+                ground(a, cell, x, z);
+                continue;
+            }
+            const int k = 4;
+            for (int i = 0; i < k; ++i)
+                for (int j = 0; j < k; ++j)
+                    ground(a + Vec2(i, j) * (cell / k), cell / k, x * k + i, z * k + j);
         }
 
     // Water a little above the ground, edged with a stone quay.

@@ -95,8 +95,11 @@ void frontage(BuildContext& ctx, const LotRange& range, const std::function<floa
 void fill(BuildContext& ctx, float spacing, float beyond, float wMin, float wMax, bool alignToRoad,
           const std::function<float(const Lot&)>& height, const std::function<void(const Lot&)>& make) {
     const Vec3& e = ctx.L.worldEnd;
+    const Vec2 mid(e.x * 0.5f, e.z * 0.5f);
+    const float radius = cityRadius(ctx.L) - 30;
     for (float x = -beyond; x < e.x + beyond; x += spacing)
         for (float z = -beyond; z < e.z + beyond; z += spacing) {
+            if (glm::length(Vec2(x, z) - mid) > radius) continue;
             Lot lot;
             lot.row = -1;
             lot.w = ctx.rand(wMin, wMax);
@@ -113,6 +116,85 @@ void fill(BuildContext& ctx, float spacing, float beyond, float wMin, float wMax
             lot.h = height(lot);
             ctx.claim(lot.centre, half, lot.yaw);
             make(lot);
+        }
+}
+
+void box(MeshBuilder b, const Lot& lot, float x, float z, float w, float d, float y0, float y1,
+         const Color& sides, const Color& top);
+
+// A whole terrace seen from afar: one block and roof, the houses told apart by
+// the colours of their fronts and backs.
+void farTerrace(BuildContext& ctx, const Lot& block, const std::vector<float>& widths) {
+    const Palette& pal = ctx.def.palette;
+    MeshBuilder lit = ctx.sink.at(Mat::Lit, base(block));
+    const Color body = ctx.pick(pal.facades);
+    box(lit, block, 0, 0, block.w, block.d, 0, block.h, shade(body, 0.9f), shade(body, 0.8f));
+    lit.gableRoof(local(block, 0, block.h, 0), block.w, block.d, 2.2f, block.yaw, ctx.pick(pal.roofs), body);
+    float x = -block.w * 0.5f;
+    for (float w : widths) {
+        const Color c = ctx.pick(pal.facades);
+        for (float side : {-1.0f, 1.0f}) {
+            float z = side * (block.d * 0.5f + 0.05f);
+            lit.quadFacing(local(block, x, 0, z), local(block, x + w, 0, z), local(block, x + w, block.h, z),
+                           local(block, x, block.h, z), yawRot(block.yaw) * Vec3(0, 0, side), c);
+        }
+        x += w;
+    }
+}
+
+// Terraces of narrow attached houses across the city, each lined up with the
+// nearest road.
+void terraces(BuildContext& ctx, float spacing, float beyond, const std::function<float(const Lot&)>& height,
+              const std::function<void(const Lot&)>& make) {
+    const Vec3& e = ctx.L.worldEnd;
+    const Vec2 mid(e.x * 0.5f, e.z * 0.5f);
+    const float radius = cityRadius(ctx.L) - 30;
+    for (float x = -beyond; x < e.x + beyond; x += spacing)
+        for (float z = -beyond; z < e.z + beyond; z += spacing) {
+            Vec2 c(x + ctx.rand(-0.15f, 0.15f) * spacing, z + ctx.rand(-0.15f, 0.15f) * spacing);
+            if (glm::length(c - mid) > radius) continue;
+            float yaw = 0;
+            RoadIndex::Hit hit = ctx.L.roads.nearest(c, 200);
+            if (hit.road >= 0) yaw = yawOf(ctx.L.roads.line(hit.road).at(hit.s).forward) + 90;
+            const int n = ctx.randi(3, 7);
+            std::vector<float> widths;
+            float total = 0;
+            for (int i = 0; i < n; ++i)
+                total += widths.emplace_back(ctx.rand(4.5f, 7.5f));
+            const float d = ctx.rand(12, 16);
+            Vec2 half(total * 0.5f, d * 0.5f);
+            if (!ctx.canBuild(c, half, yaw, ROAD_GAP + 4)) continue;
+            ctx.claim(c, half, yaw);
+            ctx.buildings += n - 1;
+            const float r = yaw * math::DEG2RAD;
+            const Vec2 along(std::cos(r), -std::sin(r));
+            const bool near = hit.road >= 0 && hit.clearance < 120;
+            if (!near) {
+                // Far off: one block with a long roof, each house only a coloured front and back.
+                Lot block;
+                block.row = -1;
+                block.w = total;
+                block.d = d;
+                block.yaw = yaw;
+                block.centre = c;
+                block.detail = 0;
+                block.h = height(block);
+                farTerrace(ctx, block, widths);
+                continue;
+            }
+            float offset = -total * 0.5f;
+            for (float w : widths) {
+                Lot lot;
+                lot.row = -1;
+                lot.w = w;
+                lot.d = d;
+                lot.yaw = yaw;
+                lot.centre = c + along * (offset + w * 0.5f);
+                lot.detail = 1;
+                lot.h = height(lot);
+                make(lot);
+                offset += w;
+            }
         }
 }
 
@@ -169,7 +251,7 @@ void box(MeshBuilder b, const Lot& lot, float x, float z, float w, float d, floa
 void tree(BuildContext& ctx, const Vec3& at, float h, const Color& crown, const Color& trunk) {
     MeshBuilder b = ctx.sink.at(Mat::Lit, at);
     b.box(at + Vec3(0, h * 0.2f, 0), Vec3(0.25f, h * 0.2f, 0.25f), Quat(1, 0, 0, 0), trunk, trunk);
-    b.bicone(at + Vec3(0, h * 0.55f, 0), h * 0.33f, h * 0.45f, h * 0.25f, 6, crown, shade(crown, 0.75f), 15);
+    b.bicone(at + Vec3(0, h * 0.62f, 0), h * 0.36f, h * 0.36f, h * 0.14f, 7, crown, shade(crown, 0.7f), 15);
 }
 
 // --- Tokyo: dark towers with lit window bands and neon ---------------------
@@ -276,8 +358,21 @@ void hanoi(BuildContext& ctx) {
     const Palette& pal = ctx.def.palette;
     auto height = [&](const Lot&) { return 3.4f * ctx.randi(3, 6) + 0.3f; };
     frontage(ctx, {4.5f, 7.5f, 12, 18, 0.2f, 0, 2, 3}, height, [&](const Lot& l) { shopHouse(ctx, l); });
-    fill(ctx, 36, 300, 10, 18, true, height, [&](const Lot& l) { shopHouse(ctx, l); });
-    // Trees round the lake shore and along the lakeside road.
+    terraces(ctx, 50, 300, height, [&](const Lot& l) { shopHouse(ctx, l); });
+    // Trees along the lakeside road, in the park between it and the water.
+    const Centreline& main = ctx.L.main;
+    for (float s = 0; s < main.length(); s += 15) {
+        RoadSample rs = main.at(s);
+        for (float side : {-1.0f, 1.0f}) {
+            Vec3 p = rs.pos + rs.right * (side * (ctx.L.halfWidth + 9));
+            Vec2 at(p.x, p.z);
+            if (!ctx.inPark(at) || ctx.inWater(at, 6) || ctx.L.roads.clearance(at) < 5 || ctx.reserved(at))
+                continue;
+            tree(ctx, Vec3(p.x, GROUND_Y, p.z), ctx.rand(8, 12), shade(pal.foliage, ctx.rand(0.85f, 1.1f)),
+                 pal.trunk);
+        }
+    }
+    // Trees round the lake shore.
     for (const WaterBody& w : ctx.def.water) {
         if (!w.closed) continue;
         Vec2 c(0.0f);
