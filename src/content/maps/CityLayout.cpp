@@ -138,22 +138,36 @@ float racingLineOffset(const Centreline& line, float s, float halfWidth, int gro
     return lanes[group % 3] * halfWidth;
 }
 
-void addPickupGroup(CityLayout& L, const Centreline& line, float s, float lateral, int kind) {
+enum class PickupGroup { DollarRow, Dollar, BlueNitro, RedNitro };
+
+// A lap's rhythm: mostly blue bottles and single coins, a red bottle now and
+// then, and one row of coins to chase.
+PickupGroup groupKind(int g) {
+    static const PickupGroup cycle[7] = {PickupGroup::Dollar,    PickupGroup::BlueNitro, PickupGroup::Dollar,
+                                         PickupGroup::BlueNitro, PickupGroup::RedNitro,  PickupGroup::Dollar,
+                                         PickupGroup::BlueNitro};
+    return g % 14 == 0 ? PickupGroup::DollarRow : cycle[g % 7];
+}
+
+void addPickupGroup(CityLayout& L, const Centreline& line, float s, float lateral, PickupGroup kind) {
     auto put = [&](const char* name, float ds) {
         RoadSample rs = line.at(s + ds);
         L.pickups.push_back({name, rs.pos + rs.right * lateral + Vec3(0, 1.0f, 0)});
     };
     switch (kind) {
-    case 1:
-    case 4:
+    case PickupGroup::BlueNitro:
         put("BlueNitro", 0);
         break;
-    case 5:
+    case PickupGroup::RedNitro:
         put("RedNitro", 0);
         break;
-    default:
+    case PickupGroup::Dollar:
+        put("Dollar", 0);
+        break;
+    case PickupGroup::DollarRow:
         for (int i = 0; i < 3; ++i)
             put("Dollar", i * 6.0f);
+        break;
     }
 }
 
@@ -173,13 +187,13 @@ void layoutPickups(CityLayout& L) {
             if (!bad) break;
             s += 12.0f;
         }
-        addPickupGroup(L, L.main, s, racingLineOffset(L.main, s, L.halfWidth, g), g % 6);
+        addPickupGroup(L, L.main, s, racingLineOffset(L.main, s, L.halfWidth, g), groupKind(g));
     }
     // The shortcut pays: dollars and a red bottle half way along it.
     for (const SubRoad& sub : L.subs) {
         float mid = sub.line.length() * 0.5f;
-        addPickupGroup(L, sub.line, mid - 20, 0, 0);
-        addPickupGroup(L, sub.line, mid + 15, 0, 5);
+        addPickupGroup(L, sub.line, mid - 20, 0, PickupGroup::DollarRow);
+        addPickupGroup(L, sub.line, mid + 15, 0, PickupGroup::RedNitro);
     }
 }
 

@@ -364,6 +364,35 @@ struct Checker {
             grid[key(static_cast<int>(std::floor(c.x / 20)), static_cast<int>(std::floor(c.z / 20)))]
                 .push_back(static_cast<int>(i));
         }
+        auto inBarrier = [&](const Vec3& p) {
+            int cx = static_cast<int>(std::floor(p.x / 20)), cz = static_cast<int>(std::floor(p.z / 20));
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dz = -1; dz <= 1; ++dz) {
+                    auto it = grid.find(key(cx + dx, cz + dz));
+                    if (it == grid.end()) continue;
+                    for (int i : it->second) {
+                        Vec3 q = boxes[i].first->inverseTransformPoint(p);
+                        Vec3 h = boxes[i].second + Vec3(0.05f);
+                        if (std::fabs(q.x) <= h.x && std::fabs(q.y) <= h.y && std::fabs(q.z) <= h.z)
+                            return true;
+                    }
+                }
+            return false;
+        };
+        // No barrier stands in a road's way, the way into a sub road included.
+        for (int road = 0; road < L.roads.roadCount(); ++road) {
+            const Centreline& line = L.roads.line(road);
+            const float hw = L.roads.halfWidth(road);
+            bool reported = false;
+            for (const RoadSample& rs : line.samples())
+                for (float f : {-0.6f, 0.0f, 0.6f}) {
+                    Vec3 p = rs.pos + rs.right * (f * hw) + Vec3(0, 0.6f, 0);
+                    if (!reported && inBarrier(p)) {
+                        fail("a barrier stands on the road at " + where(p));
+                        reported = true;
+                    }
+                }
+        }
         int gaps = 0;
         for (int road = 0; road < L.roads.roadCount(); ++road) {
             const Centreline& line = L.roads.line(road);
@@ -372,23 +401,7 @@ struct Checker {
                 for (float side : {-1.0f, 1.0f}) {
                     Vec3 p = rs.pos + rs.right * (side * (hw + 0.5f)) + Vec3(0, 0.5f, 0);
                     if (L.roads.nearest(Vec2(p.x, p.z), 60, road).clearance < 1.5f) continue; // a junction
-                    int cx = static_cast<int>(std::floor(p.x / 20)),
-                        cz = static_cast<int>(std::floor(p.z / 20));
-                    bool covered = false;
-                    for (int dx = -1; dx <= 1 && !covered; ++dx)
-                        for (int dz = -1; dz <= 1 && !covered; ++dz) {
-                            auto it = grid.find(key(cx + dx, cz + dz));
-                            if (it == grid.end()) continue;
-                            for (int i : it->second) {
-                                Vec3 q = boxes[i].first->inverseTransformPoint(p);
-                                Vec3 h = boxes[i].second + Vec3(0.05f);
-                                if (std::fabs(q.x) <= h.x && std::fabs(q.y) <= h.y && std::fabs(q.z) <= h.z) {
-                                    covered = true;
-                                    break;
-                                }
-                            }
-                        }
-                    if (!covered && gaps++ < 3) fail("a gap in the barrier at " + where(p));
+                    if (!inBarrier(p) && gaps++ < 3) fail("a gap in the barrier at " + where(p));
                 }
         }
     }

@@ -27,12 +27,12 @@ MapDefinition tokyo() {
     };
     d.startOffset = 150;
     d.checkpointCount = 6;
-    d.pickupGroups = 16;
+    d.pickupGroups = 14;
     d.landmarks = {{LandmarkKind::Expressway, {900, 200}, {900, 780}, 13}};
     Palette& p = d.palette;
-    p.ground = rgb(24, 24, 34);
-    p.pavement = rgb(52, 52, 66);
-    p.asphalt = rgb(22, 22, 30);
+    p.ground = rgb(32, 32, 44);
+    p.pavement = rgb(60, 60, 76);
+    p.asphalt = rgb(34, 34, 44);
     p.marking = rgb(210, 215, 230);
     p.kerbA = rgb(230, 30, 150);
     p.kerbB = rgb(235, 235, 245);
@@ -54,7 +54,7 @@ MapDefinition tokyo() {
     a.fogColor = rgb(30, 22, 60);
     a.fogStart = 260;
     a.fogEnd = 1400;
-    a.ambient = rgb(70, 70, 110);
+    a.ambient = rgb(85, 85, 125);
     a.sunColor = rgb(150, 160, 230);
     a.sunIntensity = 0.55f;
     a.sunElevation = 40;
@@ -76,7 +76,7 @@ MapDefinition hanoi() {
     };
     d.startOffset = 110;
     d.checkpointCount = 6;
-    d.pickupGroups = 15;
+    d.pickupGroups = 14;
     d.water = {{{}, true, 0, 120}};
     // The lake: an ellipse round (570, 565).
     for (int i = 0; i < 32; ++i) {
@@ -133,7 +133,7 @@ MapDefinition newYork() {
     };
     d.startOffset = 200;
     d.checkpointCount = 6;
-    d.pickupGroups = 16;
+    d.pickupGroups = 14;
     d.water = {{{{1120, -900}, {1120, 2200}}, false, 260, 55}};
     d.landmarks = {{LandmarkKind::SuspensionBridge, {975, 560}, {1265, 560}, 0}};
     Palette& p = d.palette;
@@ -185,7 +185,7 @@ MapDefinition nevada() {
     };
     d.startOffset = 200;
     d.checkpointCount = 6;
-    d.pickupGroups = 16;
+    d.pickupGroups = 14;
     d.landmarks = {{LandmarkKind::CasinoStrip, {560, 185}, {880, 165}, 0},
                    {LandmarkKind::Mesas, {0, 0}, {0, 0}, 0}};
     Palette& p = d.palette;
@@ -236,7 +236,7 @@ MapDefinition china() {
     };
     d.startOffset = 120;
     d.checkpointCount = 6;
-    d.pickupGroups = 15;
+    d.pickupGroups = 14;
     // Straight on where the main road swings west round the loop.
     d.subPaths = {{{300, 240}, {300, 540}, {}, 14}};
     d.water = {{{{-900, 865}, {2200, 865}}, false, 220, 50}};
@@ -290,7 +290,7 @@ MapDefinition paris() {
     };
     d.startOffset = 160;
     d.checkpointCount = 6;
-    d.pickupGroups = 16;
+    d.pickupGroups = 14;
     d.landmarks = {{LandmarkKind::LatticeTower, {470, 380}, {0, 0}, 240},
                    {LandmarkKind::RoundaboutIsland, {890, 910}, {0, 0}, 90},
                    {LandmarkKind::Boulevard, {770, 640}, {150, 640}, 0}};

@@ -540,8 +540,8 @@ void chinaBuilding(BuildContext& ctx, const Lot& lot) {
     bands(glow, lot, lot.w, lot.d, 6, lot.h - 2, every, 0.7f, 0.5f,
           [&](int k) { return k % 3 == 0 ? pal.glow : shade(pal.glow, 0.55f); });
     if (lot.h > 80) {
-        // Crown: a lit frame and a short mast.
-        box(glow, lot, 0, 0, lot.w * 0.9f, lot.d * 0.9f, lot.h, lot.h + 1.2f, pal.glow, pal.glow);
+        // Crown: a lit band round the roof line and a short mast.
+        bands(glow, lot, lot.w, lot.d, lot.h - 1.4f, lot.h, 10, 1.2f, 0, [&](int) { return pal.glow; });
         if (ctx.chance(0.5f))
             lit.frustum(local(lot, 0, lot.h + 1.2f, 0), 1.2f, 0, lot.h * 0.12f, 4, shade(facade, 1.3f),
                         false);

@@ -73,6 +73,13 @@ void openBarrier(CityScene& c, Scene& scene) {
     GameObject::destroy(barriers->child(barriers->childCount() / 2)->gameObject());
     scene.flushDestroyed();
 }
+void barrierAcrossTheRoad(CityScene& c, Scene&) {
+    Transform* barriers = c.root->transform().find("Barriers");
+    RoadSample rs = c.layout->main.at(500);
+    Transform* b = barriers->child(7);
+    b->setPosition(rs.pos + Vec3(0, 0.4f, 0));
+    b->setRotation(math::lookRotation(rs.right));
+}
 void swapSwitchNumbers(CityScene& c, Scene&) {
     PathChangingController* entry = c.pathSwitches.front();
     std::swap(entry->inWaypointID, entry->outWaypointID);
@@ -111,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Sabotage{"TooFewCheckpointsForLevel34", 3, "career level 34", tooFewCheckpoints},
                       Sabotage{"WaypointGap", 2, "apart (20 to 40 expected)", dropWaypoint},
                       Sabotage{"BarrierGap", 5, "a gap in the barrier", openBarrier},
+                      Sabotage{"BarrierOnTheRoad", 1, "a barrier stands on the road", barrierAcrossTheRoad},
                       Sabotage{"SwitchNumbersSwapped", 4, "the sub path ends", swapSwitchNumbers},
                       Sabotage{"SubPathReversed", 4, "would switch the wrong way", reverseSubPath},
                       Sabotage{"DestinationOffMesh", 2, "cannot be reached on the navigation mesh",
