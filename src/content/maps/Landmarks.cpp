@@ -64,6 +64,10 @@ void expressway(BuildContext& ctx, const Landmark& lm) {
             glow.box(c + r * (side * (halfDeck - 0.65f)) + Vec3(0, 1.9f, 0), Vec3(0.06f, 0.08f, seg * 0.5f),
                      rot, pal.glow2, pal.glow2);
         }
+        // Lamps under the deck light the road below.
+        for (float u : {-10.0f, 10.0f})
+            glow.box(c + d * u + Vec3(0, -0.85f, 0), Vec3(0.7f, 0.06f, 0.25f), rot, Color{1, 0.92f, 0.75f, 1},
+                     Color{1, 0.92f, 0.75f, 1});
         // Pillars on both sides, clear of every road.
         Vec3 base = a + d * t;
         for (float side : {-1.0f, 1.0f}) {

@@ -96,7 +96,7 @@ MapDefinition hanoi() {
     p.accent = rgb(255, 190, 40);
     p.glow = rgb(255, 210, 120);
     p.glow2 = rgb(255, 120, 60);
-    p.water = rgb(70, 120, 100);
+    p.water = rgb(60, 115, 140);
     p.facades = {rgb(220, 160, 64),  rgb(240, 200, 90), rgb(236, 220, 170),
                  rgb(170, 190, 130), rgb(200, 120, 80), rgb(230, 180, 110)};
     p.roofs = {rgb(150, 64, 40), rgb(110, 80, 70), rgb(170, 90, 50)};

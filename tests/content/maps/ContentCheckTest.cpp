@@ -51,6 +51,10 @@ struct Sabotage {
     void (*apply)(CityScene& city, Scene& scene);
 };
 
+void PrintTo(const Sabotage& s, std::ostream* os) {
+    *os << s.name;
+}
+
 void movePickupOffRoad(CityScene& c, Scene&) {
     Transform& t = c.pickups.front()->transform();
     t.setPosition(t.position() + Vec3(0, 0, 60) + Vec3(60, 0, 0));

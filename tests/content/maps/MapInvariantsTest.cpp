@@ -37,6 +37,10 @@ const CityRow ROWS[] = {
      0.01f},
 };
 
+void PrintTo(const CityRow& row, std::ostream* os) {
+    *os << mapName(row.id);
+}
+
 class MapInvariants : public CityTest, public ::testing::WithParamInterface<CityRow> {};
 
 TEST_P(MapInvariants, DefinitionMatchesTheCity) {
