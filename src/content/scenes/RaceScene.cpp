@@ -1,6 +1,7 @@
 #include "content/scenes/RaceScene.h"
 
 #include "content/cars/CarPrefabs.h"
+#include "content/hud/RaceHud.h"
 #include "content/maps/CityBuilder.h"
 #include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioSource.h"
@@ -80,6 +81,7 @@ void buildRaceScene(Scene& scene, int mapId) {
 
     GameObject* hud = GameObject::create("HUD");
     MenuRenderer* menuRenderer = hud->addComponent<MenuRenderer>();
+    setUpRaceHud(*menuRenderer, city);
 
     GameObject* manager = GameObject::create("GameManager");
     Game* game = manager->addComponent<Game>();
