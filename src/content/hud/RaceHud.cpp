@@ -38,12 +38,13 @@ void setUpRaceHud(MenuRenderer& hud, const maps::CityScene& city) {
     hud::assignHudArt(hud);
     const float k = hud.artScale;
     const int longSide = static_cast<int>(std::lround(hud::HudArtSizes::MINIMAP_SIZE * k));
-    // Drawn afresh at the HUD's resolution when the layout is at hand.
+    // The city's own picture, resized to the HUD's resolution; drawn afresh
+    // only when the city came without one.
     maps::MinimapImage image;
-    if (city.layout)
-        image = maps::renderMinimap(*city.layout, longSide);
-    else if (city.minimap)
+    if (city.minimap)
         image = *city.minimap;
+    else if (city.layout)
+        image = maps::renderMinimap(*city.layout, longSide);
     if (image.width <= 0 || image.height <= 0 || image.pixels.empty()) {
         Log::warning("HUD: the city has no minimap picture");
         return;

@@ -67,7 +67,7 @@ Raster::Distance circle(Vec2 c, float r) {
 // A teardrop flame with its tip up, leaning a little to the right.
 std::vector<Vec2> flameOutline(Vec2 centre, float halfWidth, float halfHeight, float lean) {
     std::vector<Vec2> pts;
-    constexpr int STEPS = 72;
+    constexpr int STEPS = 40;
     for (int i = 0; i < STEPS; ++i) {
         float t = 2 * math::PI * i / STEPS;
         float x = halfWidth * std::sin(t) * std::pow(std::sin(t / 2), 1.3f);

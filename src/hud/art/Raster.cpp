@@ -12,7 +12,7 @@ namespace nc::hud {
 namespace {
 
 constexpr float ITALIC_SLANT = 0.2f;
-constexpr int BLEED_PASSES = 3;
+constexpr int BLEED_PASSES = 1; // bilinear filtering reads one pixel around an edge
 
 float coverageAt(float distanceUnits, float scale) {
     return std::clamp(0.5f - distanceUnits * scale, 0.0f, 1.0f);
@@ -64,11 +64,21 @@ void Raster::fill(const Distance& shape, const Rgba& color) {
 }
 
 void Raster::fill(const Distance& shape, const Paint& paint) {
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            Vec2 p((x + 0.5f) / scale_, (y + 0.5f) / scale_);
-            float cov = coverageAt(shape(p), scale_);
-            if (cov > 0) blend(y * width_ + x, paint(p), cov);
+    // Blocks whose centre lies further from the shape than the block's own
+    // radius cannot touch it: most of an image is skipped a block at a time.
+    constexpr int BLOCK = 8;
+    const float reach = (BLOCK * 0.7072f + 1.0f) / scale_; // half-diagonal plus the edge ramp, in units
+    for (int by = 0; by < height_; by += BLOCK)
+        for (int bx = 0; bx < width_; bx += BLOCK) {
+            int x1 = std::min(bx + BLOCK, width_), y1 = std::min(by + BLOCK, height_);
+            Vec2 centre((bx + x1) * 0.5f / scale_, (by + y1) * 0.5f / scale_);
+            if (shape(centre) > reach) continue;
+            for (int y = by; y < y1; ++y)
+                for (int x = bx; x < x1; ++x) {
+                    Vec2 p((x + 0.5f) / scale_, (y + 0.5f) / scale_);
+                    float cov = coverageAt(shape(p), scale_);
+                    if (cov > 0) blend(y * width_ + x, paint(p), cov);
+                }
         }
 }
 
@@ -176,7 +186,7 @@ std::shared_ptr<Texture> Raster::toTexture() const {
         known.swap(next);
     }
     std::vector<uint8_t> rgba(colour.size() * 4);
-    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     for (size_t i = 0; i < colour.size(); ++i) {
         rgba[i * 4 + 0] = byte(colour[i].r);
         rgba[i * 4 + 1] = byte(colour[i].g);

@@ -23,7 +23,8 @@ Rgba mix(const Rgba& a, const Rgba& b, float t);
 Rgba withAlpha(Rgba c, float a);
 
 // A small anti-aliased painter for the HUD's images. Shapes are given by a
-// signed distance in canvas units (negative inside) and painted at
+// signed distance in canvas units (negative inside; never more than the true
+// distance, so far-away blocks of pixels can be skipped) and painted at
 // `pixelsPerUnit` pixels a unit, so the same drawing comes out sharp at any
 // resolution. Paint composites "over" what is already there.
 class Raster {
