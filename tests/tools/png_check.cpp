@@ -1,6 +1,7 @@
 // png_check FILE: passes when FILE is an 800 x 480 screenshot of a race: a
-// picture with real variety (not blank or one flat colour) and the HUD's
-// cyan accent drawn along its top banner.
+// picture with real variety (not blank or one flat colour) and the HUD drawn
+// over it: the yellow position and lap figures in the banner and the flame
+// of the nitro button.
 #include "engine/render/Texture.h"
 
 #include <cstdio>
@@ -22,22 +23,34 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "size %dx%d, expected 800x480\n", w, h);
         return 1;
     }
+    auto at = [&](int x, int y) { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; };
     std::set<int> colours;
-    int cyan = 0;
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            const uint8_t* p = at(x, y);
             colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
-            if (y < 130 && p[0] < 110 && p[1] > 150 && p[2] > 180) ++cyan;
         }
-    }
-    std::printf("%zu colours, %d HUD accent pixels\n", colours.size(), cyan);
+    // Pixels of a colour family inside a box of the 800 x 480 layout.
+    auto count = [&](int x0, int y0, int x1, int y1, auto&& match) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += match(at(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto yellow = [](const uint8_t* p) { return p[0] > 200 && p[1] > 170 && p[2] < 90; };
+    auto flame = [](const uint8_t* p) { return p[0] > 200 && p[1] > 90 && p[2] < 80; };
+    int position = count(160, 45, 250, 85, yellow);
+    int laps = count(560, 45, 640, 85, yellow);
+    int nitro = count(670, 350, 730, 415, flame);
+    std::printf("%zu colours; HUD pixels: position %d, laps %d, nitro flame %d\n", colours.size(), position,
+                laps, nitro);
     if (colours.size() < 200) {
         std::fprintf(stderr, "the picture is nearly flat\n");
         return 1;
     }
-    if (cyan < 150) {
-        std::fprintf(stderr, "no HUD banner found\n");
+    if (position < 30 || laps < 30 || nitro < 30) {
+        std::fprintf(stderr, "the HUD is missing\n");
         return 1;
     }
     return 0;
