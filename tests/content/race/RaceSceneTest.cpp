@@ -143,8 +143,9 @@ TEST_F(RaceSceneTest, TimedRacesEndAtTheirDuration) {
         // A win ends after the close-up; the decision came at the duration.
         float decidedAt = game()->DeltaTime() - (Game::GameState() == Game::WIN ? 1.5f : 0.0f);
         EXPECT_NEAR(decidedAt, 25.0f, 0.05f);
-        if (mode == GameData::CHECK_POINT)
+        if (mode == GameData::CHECK_POINT) {
             EXPECT_GT(cars().playerCarController->numberCheckPoint, 0) << "the autopilot takes checkpoints";
+        }
     }
 }
 
