@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/RigidBody.h"
 #include "race/CarManager.h"
 #include "race/Game.h"
@@ -19,23 +21,45 @@ namespace nc {
 
 namespace {
 
-constexpr float SAMPLE_STEP = 10.0f; // metres between speed samples ahead
-constexpr float BEND_WINDOW = 40.0f; // metres over which a bend's turn is measured
-constexpr float OFF_ROAD = 40.0f;    // metres from the line that count as lost
-constexpr float PICKUP_SCAN = 0.5f;  // seconds between looks for pickups
-constexpr float PICKUP_SIDE = 7.0f;  // how far off the line a pickup may lie
+constexpr float STEP = 8.0f;          // metres between points of the racing line
+constexpr float MAX_HORIZON = 500.0f; // metres of line planned ahead
+constexpr int BEND_PASSES = 10;       // smoothing passes per frame (the line carries over between frames)
+constexpr float RELAX = 1.4f;         // over-relaxation of the smoothing
+constexpr float LOST = 30.0f;         // metres off the line that count as lost
+constexpr float PICKUP_SCAN = 0.5f;   // seconds between looks for pickups
+constexpr int BARRIER_LAYER = 8;
+constexpr int ITEM_LAYER = 12;
+constexpr float SIDE_RAY = 14.0f;     // how far the barrier feelers reach
+constexpr float TOO_CLOSE = 2.2f;     // metres to a barrier at which the car steers away
+constexpr float PINNED = 1.6f;        // metres to a barrier at which a slow car counts as pinned to it
+constexpr float PINNED_SPEED = 3.0f;  // m/s below which a car at a wall backs off
+constexpr float PINNED_TIME = 0.6f;   // seconds slow at a wall before backing off
+constexpr float BACK_OFF_TIME = 1.0f; // seconds of reversing away from a wall
 
 Vec3 flat(const Vec3& v) {
     return Vec3(v.x, 0, v.z);
+}
+Vec3 rightOf(const Vec3& forward) {
+    return math::normalizeSafe(Vec3(forward.z, 0, -forward.x));
 }
 
 // Signed angle (radians) from a to b about world up; positive turns toward +x.
 float yawBetween(const Vec3& a, const Vec3& b) {
     Vec3 fa = math::normalizeSafe(flat(a));
     Vec3 fb = math::normalizeSafe(flat(b));
-    float c = glm::cross(fa, fb).y;
-    float d = glm::dot(fa, fb);
-    return std::atan2(c, d);
+    return std::atan2(glm::cross(fa, fb).y, glm::dot(fa, fb));
+}
+
+// Uniform Catmull-Rom through p1 (t = 0) and p2 (t = 1).
+Vec3 spline(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, float t) {
+    float t2 = t * t, t3 = t2 * t;
+    return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                   (3.0f * p1 - p0 - 3.0f * p2 + p3) * t3);
+}
+
+Vec3 splineTangent(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, float t) {
+    return 0.5f * ((p2 - p0) + 2.0f * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t +
+                   3.0f * (3.0f * p1 - p0 - 3.0f * p2 + p3) * t * t);
 }
 
 bool isPickupName(const std::string& name) {
@@ -44,11 +68,9 @@ bool isPickupName(const std::string& name) {
 
 } // namespace
 
-float Autopilot::cornerSpeed(float angleRadians, float length, float grip) {
-    float angle = std::fabs(angleRadians);
-    if (angle < 1e-4f) return 1e9f;
-    float radius = length / angle;
-    return std::sqrt(grip * radius);
+float Autopilot::cornerSpeed(float curvature, float grip) {
+    if (curvature < 1e-5f) return 1e9f;
+    return std::sqrt(grip / curvature);
 }
 
 void Autopilot::start() {
@@ -91,45 +113,9 @@ Autopilot::Track Autopilot::track() const {
             t.rejoin = changer->outWaypointID;
         }
     }
-    if (t.path && !t.path->isValidWaypointIndex(t.next)) t.next = 0;
     if (t.path && t.path->count() < 2) t.path = nullptr;
+    if (t.path && !t.path->isValidWaypointIndex(t.next)) t.next = 0;
     return t;
-}
-
-Vec3 Autopilot::pointAhead(const Track& t, const Vec3& position, float distance, Vec3* direction) const {
-    const Path* path = t.path;
-    int next = t.next;
-    int rejoin = t.rejoin;
-    Vec3 a = path->position(path->getPreviousWaypoint(next));
-    Vec3 b = path->position(next);
-    // Start from the car's place on the current segment.
-    Vec3 ab = b - a;
-    float len2 = glm::dot(ab, ab);
-    float along = len2 > 0 ? std::clamp(glm::dot(position - a, ab) / len2, 0.0f, 1.0f) : 1.0f;
-    Vec3 at = a + ab * along;
-    int guard = path->count() * 2 + 4;
-    while (guard-- > 0) {
-        Vec3 seg = b - at;
-        float left = glm::length(seg);
-        if (left >= distance && left > 1e-4f) {
-            if (direction) *direction = math::normalizeSafe(b - a);
-            return at + seg * (distance / left);
-        }
-        distance -= left;
-        at = b;
-        a = b;
-        // A sub path leads back onto the main path where its trigger says.
-        if (rejoin >= 0 && next == path->count() - 1 && t.main && t.main->isValidWaypointIndex(rejoin)) {
-            path = t.main;
-            next = rejoin;
-            rejoin = -1;
-        } else {
-            next = path->getNextWaypoint(next);
-        }
-        b = path->position(next);
-    }
-    if (direction) *direction = math::normalizeSafe(b - a);
-    return b;
 }
 
 void Autopilot::update() {
@@ -139,86 +125,267 @@ void Autopilot::update() {
     if (!body) return;
     Transform& t = car_->transform();
     Vec3 position = t.position();
-    Vec3 velocity = body->velocity();
-    float speed = glm::length(velocity);
+    float speed = glm::length(body->velocity());
 
     pickupScan_ -= Time::deltaTime();
     if (pickupScan_ <= 0) {
         refreshPickups();
         pickupScan_ = PICKUP_SCAN;
     }
-    steer(position, t.forward(), speed);
-    controlSpeed(position, speed);
-    watchForTrouble(position, t.up(), speed);
-}
-
-void Autopilot::steer(const Vec3& position, const Vec3& forward, float speed) {
-    Track tr = track();
-    if (!tr.path) {
+    measureRoad(position, rightOf(t.forward()), t.forward());
+    if (backOff(speed)) return;
+    buildLine(position, speed);
+    if (line_.size() < 3) {
         steering_ = 0;
         controller_->steeringOverride = 0.0f;
         return;
     }
-    float look = std::clamp(10.0f + 0.45f * speed, 12.0f, 55.0f);
-    Vec3 dir(0, 0, 1);
-    Vec3 target = pointAhead(tr, position, look, &dir);
+    bendLine();
+    steer(position, t.forward(), speed);
+    controlSpeed(speed);
+    watchForTrouble(t.up(), speed);
+}
 
-    // Lean toward the nearest pickup ahead that lies close to the line.
-    Vec3 lineDir = math::normalizeSafe(flat(dir));
-    Vec3 right(lineDir.z, 0, -lineDir.x);
-    float bestAhead = pickupReach;
-    for (const Vec3& p : pickups_) {
-        Vec3 rel = flat(p - position);
-        float ahead = glm::dot(rel, lineDir);
-        if (ahead < 8.0f || ahead > bestAhead) continue;
-        Vec3 onLine = pointAhead(tr, position, ahead);
-        float side = glm::dot(flat(p - onLine), right);
-        if (std::fabs(side) > PICKUP_SIDE) continue;
-        bestAhead = ahead;
-        target = pointAhead(tr, position, std::min(ahead, look)) + right * side;
+void Autopilot::measureRoad(const Vec3& position, const Vec3& right, const Vec3& forward) {
+    // Feel for the barriers on both sides: the road's width here, and a nudge
+    // away from a wall the car is about to scrape.
+    Vec3 origin = position + Vec3(0, 0.6f, 0);
+    uint32_t mask = 1u << BARRIER_LAYER;
+    RaycastHit hit;
+    float left = Physics::raycast(origin, -right, SIDE_RAY, hit, mask) ? hit.distance : SIDE_RAY;
+    float rightSide = Physics::raycast(origin, right, SIDE_RAY, hit, mask) ? hit.distance : SIDE_RAY;
+    if (left < SIDE_RAY && rightSide < SIDE_RAY) {
+        float half = std::clamp((left + rightSide) * 0.5f, 5.0f, 12.0f);
+        roadHalfWidth += (half - roadHalfWidth) * 0.1f;
+    }
+    wallNudge_ = 0;
+    if (left < TOO_CLOSE) wallNudge_ += (TOO_CLOSE - left) * 0.4f;
+    if (rightSide < TOO_CLOSE) wallNudge_ -= (TOO_CLOSE - rightSide) * 0.4f;
+    float front = Physics::raycast(origin, flat(forward), SIDE_RAY, hit, mask) ? hit.distance : SIDE_RAY;
+    wallSide_ = 0;
+    if (std::min(left, rightSide) < PINNED || front < PINNED + 2.0f) wallSide_ = rightSide < left ? 1 : -1;
+}
+
+bool Autopilot::backOff(float speed) {
+    // A car stopped against a wall reverses away from it for a moment, as a
+    // player would: the brake control turns to reverse below 10 m/s.
+    float dt = Time::deltaTime();
+    if (backOffTime_ > 0) {
+        backOffTime_ -= dt;
+        // Reversing, the nose swings away from the side the wheels point to.
+        steering_ = static_cast<float>(backOffSide_);
+        controller_->steeringOverride = steering_;
+        if (backOffTime_ <= 0) {
+            car_->runningForward();
+            game_->carManager->isBrake = false;
+            braking_ = false;
+            previous_.clear();
+        }
+        return true;
+    }
+    pinnedTime_ = speed < PINNED_SPEED && wallSide_ != 0 ? pinnedTime_ + dt : 0.0f;
+    if (pinnedTime_ < PINNED_TIME) return false;
+    pinnedTime_ = 0;
+    backOffSide_ = wallSide_;
+    backOffTime_ = BACK_OFF_TIME;
+    if (!braking_) controller_->UpdateTorque(true);
+    game_->carManager->isBrake = true;
+    car_->activateNitro(false);
+    braking_ = true;
+    return true;
+}
+
+void Autopilot::buildLine(const Vec3& position, float speed) {
+    previous_.swap(line_);
+    line_.clear();
+    Track tr = track();
+    if (!tr.path) return;
+    float horizon = std::clamp(speed * speed / (2 * brakeDecel) + 80.0f, nitroStraight + 20.0f, MAX_HORIZON);
+
+    // The waypoints from two behind the car onward, following a sub path
+    // back onto the main path where its trigger says.
+    waypoints_.clear();
+    const Path* path = tr.path;
+    int prev = path->getPreviousWaypoint(tr.next);
+    waypoints_.push_back(path->position(path->getPreviousWaypoint(prev)));
+    waypoints_.push_back(path->position(prev));
+    int index = tr.next;
+    int rejoin = tr.rejoin;
+    float ahead = 0;
+    int guard = path->count() + (tr.main ? tr.main->count() : 0) + 4;
+    while (guard-- > 0) {
+        Vec3 p = path->position(index);
+        ahead += glm::length(p - waypoints_.back());
+        waypoints_.push_back(p);
+        if (ahead > horizon + 2 * STEP && waypoints_.size() >= 5) break;
+        if (rejoin >= 0 && index == path->count() - 1 && tr.main && tr.main->isValidWaypointIndex(rejoin)) {
+            path = tr.main;
+            index = rejoin;
+            rejoin = -1;
+        } else {
+            index = path->getNextWaypoint(index);
+        }
+    }
+    if (waypoints_.size() < 4) return;
+
+    // Where the car is on its current stretch, then points every STEP metres.
+    Vec3 a = waypoints_[1], b = waypoints_[2];
+    Vec3 ab = flat(b - a);
+    float len2 = glm::dot(ab, ab);
+    float t0 = len2 > 0 ? std::clamp(glm::dot(flat(position - a), ab) / len2, 0.0f, 1.0f) : 0.0f;
+    float travelled = 0;
+    Vec3 last(0.0f);
+    for (size_t i = 1; i + 2 < waypoints_.size() && travelled <= horizon; ++i) {
+        const Vec3 &p0 = waypoints_[i - 1], &p1 = waypoints_[i], &p2 = waypoints_[i + 1],
+                   &p3 = waypoints_[i + 2];
+        int n = std::max(1, static_cast<int>(std::lround(glm::length(p2 - p1) / STEP)));
+        for (int j = 0; j < n && travelled <= horizon; ++j) {
+            float t = static_cast<float>(j) / n;
+            if (i == 1) {
+                if (j == 0)
+                    t = t0;
+                else if (t <= t0)
+                    continue;
+            }
+            LinePoint lp;
+            lp.centre = spline(p0, p1, p2, p3, t);
+            lp.right = rightOf(splineTangent(p0, p1, p2, p3, t));
+            // Points bunched up behind the car's place would make false bends.
+            if (!line_.empty() && glm::length(flat(lp.centre - last)) < STEP * 0.5f) continue;
+            if (!line_.empty()) travelled += glm::length(flat(lp.centre - last));
+            last = lp.centre;
+            line_.push_back(lp);
+        }
+    }
+    if (line_.empty()) return;
+
+    // The line starts at the car; further on it carries over from the last
+    // frame, so that the bending goes on where it left off.
+    line_[0].offset = glm::dot(flat(position - line_[0].centre), line_[0].right);
+    line_[0].isPinned = true;
+    line_[0].pinned = line_[0].offset;
+    size_t j = 0;
+    for (size_t k = 1; k < line_.size(); ++k) {
+        LinePoint& lp = line_[k];
+        if (previous_.size() < 2) break;
+        while (j + 1 < previous_.size() && glm::length(previous_[j + 1].centre - lp.centre) <
+                                               glm::length(previous_[j].centre - lp.centre))
+            ++j;
+        const LinePoint& near = previous_[j];
+        if (glm::length(near.centre - lp.centre) > 1.5f * STEP) continue;
+        size_t other = j + 1 < previous_.size() ? j + 1 : j - 1;
+        Vec3 span = previous_[other].centre - near.centre;
+        float s2 = glm::dot(span, span);
+        float u = s2 > 0 ? std::clamp(glm::dot(lp.centre - near.centre, span) / s2, 0.0f, 1.0f) : 0.0f;
+        lp.offset = near.offset + (previous_[other].offset - near.offset) * u;
     }
 
+    // Pickups near the line hold it over them.
+    float room = std::max(0.5f, roadHalfWidth - lineMargin);
+    for (const Vec3& p : pickups_) {
+        for (size_t k = 2; k < line_.size(); ++k) {
+            LinePoint& lp = line_[k];
+            Vec3 rel = flat(p - lp.centre);
+            Vec3 along(-lp.right.z, 0, lp.right.x);
+            if (std::fabs(glm::dot(rel, along)) > STEP * 0.5f) continue;
+            float off = glm::dot(rel, lp.right);
+            if (std::fabs(off) <= room + 1.0f && std::fabs(off - lp.offset) <= pickupLean) {
+                lp.isPinned = true;
+                lp.pinned = std::clamp(off, -room, room);
+            }
+            break;
+        }
+    }
+}
+
+void Autopilot::bendLine() {
+    // Least-curvature smoothing inside the road: each point moves toward the
+    // place its neighbours' curve wants, then is held inside the road.
+    float room = std::max(0.5f, roadHalfWidth - lineMargin);
+    const int n = static_cast<int>(line_.size());
+    for (int pass = 0; pass < BEND_PASSES; ++pass) {
+        for (int k = 1; k < n; ++k) {
+            LinePoint& lp = line_[k];
+            if (lp.isPinned) {
+                lp.offset = lp.pinned;
+                continue;
+            }
+            Vec3 want;
+            if (k >= 2 && k + 2 < n)
+                want = (4.0f * (line_[k - 1].point() + line_[k + 1].point()) -
+                        (line_[k - 2].point() + line_[k + 2].point())) /
+                       6.0f;
+            else if (k + 1 < n)
+                want = (line_[k - 1].point() + line_[k + 1].point()) * 0.5f;
+            else
+                want = lp.centre + lp.right * line_[k - 1].offset;
+            float o = glm::dot(flat(want - lp.centre), lp.right);
+            o = lp.offset + (o - lp.offset) * RELAX;
+            lp.offset = std::clamp(o, -room, room);
+        }
+    }
+}
+
+void Autopilot::steer(const Vec3& position, const Vec3& forward, float speed) {
+    // Aim at the point of the line a little way ahead.
+    float look = std::clamp(8.0f + 0.35f * speed, 10.0f, 40.0f);
+    Vec3 target = line_.back().point();
+    float gone = 0;
+    Vec3 from = position;
+    for (size_t k = 1; k < line_.size(); ++k) {
+        Vec3 to = line_[k].point();
+        float seg = glm::length(flat(to - from));
+        if (gone + seg >= look && seg > 0) {
+            target = from + (to - from) * ((look - gone) / seg);
+            break;
+        }
+        gone += seg;
+        from = to;
+    }
     float error = yawBetween(forward, target - position);
     float yawRate = car_->body() ? car_->body()->angularVelocity().y : 0.0f;
-    float input = steerGain * error - 0.25f * yawRate;
+    float input = steerGain * error - 0.25f * yawRate + wallNudge_;
     steering_ = std::clamp(input, -1.0f, 1.0f);
     controller_->steeringOverride = steering_;
 }
 
-void Autopilot::controlSpeed(const Vec3& position, float speed) {
-    Track tr = track();
-    if (!tr.path) return;
+void Autopilot::controlSpeed(float speed) {
     // The speed the car may have now so that it can still slow down for
-    // every bend within its braking distance.
-    float horizon = speed * speed / (2 * brakeDecel) + 60.0f;
+    // every bend of the line ahead.
+    const int n = static_cast<int>(line_.size());
+    std::vector<float>& curvature = curvature_;
+    curvature.assign(n, 0.0f);
+    for (int k = 1; k + 1 < n; ++k) {
+        Vec3 a = flat(line_[k].point() - line_[k - 1].point());
+        Vec3 b = flat(line_[k + 1].point() - line_[k].point());
+        float la = glm::length(a), lb = glm::length(b);
+        if (la < 1e-3f || lb < 1e-3f) continue;
+        curvature[k] = std::fabs(yawBetween(a, b)) / (0.5f * (la + lb));
+    }
     float allowed = 1e9f;
-    float straightSpeed = 1e9f; // lowest bend speed within the nitro straight
-    int samples = static_cast<int>(std::max(horizon, nitroStraight) / SAMPLE_STEP) + 1;
-    for (int k = 0; k <= samples; ++k) {
-        float d = k * SAMPLE_STEP;
-        Vec3 dirA, dirB;
-        pointAhead(tr, position, d, &dirA);
-        pointAhead(tr, position, d + BEND_WINDOW, &dirB);
-        float v = cornerSpeed(yawBetween(dirA, dirB), BEND_WINDOW, lateralGrip);
-        if (d <= horizon) allowed = std::min(allowed, std::sqrt(v * v + 2 * brakeDecel * d));
-        if (d <= nitroStraight) straightSpeed = std::min(straightSpeed, v);
+    float straightSpeed = 1e9f;
+    float distance = 0;
+    for (int k = 1; k + 1 < n; ++k) {
+        distance += glm::length(flat(line_[k].point() - line_[k - 1].point()));
+        // The bend's sharpest point counts; the car's own way onto the line is a bend too.
+        float c = std::max(curvature[k], (curvature[k - 1] + curvature[k] + curvature[k + 1]) / 3.0f);
+        float v = cornerSpeed(c, lateralGrip);
+        allowed = std::min(allowed, std::sqrt(v * v + 2 * brakeDecel * distance));
+        if (distance <= nitroStraight) straightSpeed = std::min(straightSpeed, v);
     }
     targetSpeed_ = allowed;
 
-    bool wantBrake = speed > minBrakeSpeed && speed > allowed * brakeMargin;
-    if (braking_ && (speed < allowed || speed <= minBrakeSpeed))
-        wantBrake = false;
-    else if (braking_)
-        wantBrake = true;
+    bool wantBrake = braking_ ? speed > allowed && speed > minBrakeSpeed
+                              : speed > minBrakeSpeed && speed > allowed * brakeMargin;
     if (wantBrake && !braking_) {
         // The brake zone: brake sound and brake, and the nitro goes off.
         controller_->UpdateTorque(true);
-        if (game_->carManager) game_->carManager->isBrake = true;
+        game_->carManager->isBrake = true;
         car_->activateNitro(false);
         braking_ = true;
     } else if (!wantBrake && braking_) {
         car_->runningForward();
-        if (game_->carManager) game_->carManager->isBrake = false;
+        game_->carManager->isBrake = false;
         braking_ = false;
     }
 
@@ -226,24 +393,26 @@ void Autopilot::controlSpeed(const Vec3& position, float speed) {
         // Lifting the finger off the nitro zone releases like any touch.
         car_->runningForward();
         nitroPressed_ = false;
-    } else if (!braking_ && !car_->IsNitroUsing() && car_->NitroBar() >= nitroMinCharge &&
-               straightSpeed > car_->initialTopSpeed * 1.3f) {
-        car_->activateNitro(true);
-        nitroPressed_ = true;
+    } else if (!braking_ && !car_->IsNitroUsing() && car_->NitroBar() >= nitroMinCharge) {
+        // Boost when there is road enough ahead to use the extra speed: on a
+        // straight, or out of a bend with the next one far away.
+        bool straight = straightSpeed > car_->initialTopSpeed * 1.3f;
+        bool room = allowed > speed + nitroRoom && speed > car_->initialTopSpeed * 0.6f;
+        if (straight || room || car_->NitroBar() >= 95.0f) {
+            car_->activateNitro(true);
+            nitroPressed_ = true;
+        }
     }
 }
 
-void Autopilot::watchForTrouble(const Vec3& position, const Vec3& up, float speed) {
+void Autopilot::watchForTrouble(const Vec3& up, float speed) {
     bool trouble = controller_->isStuck || up.y < 0;
-    if (!trouble && game_->carManager && !game_->carManager->carInfo.empty()) {
-        const CarInfo& info = *game_->carManager->carInfo[0];
-        trouble = speed > 5.0f && info.isWrongWay();
-        Track tr = track();
-        if (!trouble && tr.path)
-            trouble = math::distance(flat(pointAhead(tr, position, 0)), flat(position)) > OFF_ROAD;
+    if (!trouble && !game_->carManager->carInfo.empty()) {
+        trouble = speed > 5.0f && game_->carManager->carInfo[0]->isWrongWay();
+        if (!trouble) trouble = std::fabs(line_[0].offset) > LOST;
     }
     troubleTime_ = trouble ? troubleTime_ + Time::deltaTime() : 0.0f;
-    if (troubleTime_ > respawnAfter && game_->carManager) {
+    if (troubleTime_ > respawnAfter) {
         if (braking_) {
             car_->runningForward();
             game_->carManager->isBrake = false;
@@ -251,6 +420,8 @@ void Autopilot::watchForTrouble(const Vec3& position, const Vec3& up, float spee
         }
         game_->carManager->respawnPlayerCar();
         troubleTime_ = 0;
+        previous_.clear();
+        line_.clear();
         respawns_++;
     }
 }
@@ -261,7 +432,7 @@ void Autopilot::refreshPickups() {
     if (!scene) return;
     for (const auto& object : scene->objects()) {
         if (object->isDestroyed() || !object->activeInHierarchy()) continue;
-        if (object->layer() == 12 && isPickupName(object->name()))
+        if (object->layer() == ITEM_LAYER && isPickupName(object->name()))
             pickups_.push_back(object->transform().position());
     }
 }

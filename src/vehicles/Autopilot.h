@@ -16,11 +16,14 @@ class PlayerCarController;
 // (through PlayerCarController::steeringOverride, so the dead zone and the
 // direction assist apply as to a tilt), the brake (UpdateTorque(true), then
 // runningForward on release, as the HUD's brake zone does) and the nitro
-// (activateNitro(true), then the release). It follows the waypoints of the
-// path the player is on, brakes before bends it cannot take at its speed,
-// uses nitro on straights and leans toward pickups near its line. It presses
-// the respawn control when the car is stuck, upside down, off the road or
-// facing the wrong way for a while.
+// (activateNitro(true), then the release of the touch).
+//
+// It follows a racing line laid over the waypoints of the path the player is
+// on: a smooth curve through the waypoints, bent toward the inside of bends
+// as far as the road allows and drawn to pickups close to it. It plans its
+// speed from the line's curvature, brakes before bends it cannot take, uses
+// nitro on straights and presses the respawn control when the car is stuck,
+// upside down, lost or facing the wrong way for a while.
 //
 // Add it to any object of the race scene (for example "GameManager"); it
 // finds the race controller and the player's car by itself and acts only
@@ -28,14 +31,17 @@ class PlayerCarController;
 class Autopilot : public Component {
 public:
     // Driving style.
-    float lateralGrip = 26.0f;   // m/s² the car is trusted to hold in a bend
-    float brakeDecel = 16.0f;    // m/s² expected from the brake
-    float brakeMargin = 1.08f;   // brake when faster than this × the safe speed
+    float lateralGrip = 30.0f;   // m/s² the car is trusted to hold in a bend
+    float brakeDecel = 20.0f;    // m/s² expected from the brake
+    float brakeMargin = 1.06f;   // brake when faster than this × the planned speed
     float minBrakeSpeed = 22.0f; // never brake below this: the brake turns to reverse at 10 m/s
     float steerGain = 2.2f;      // steering input per radian of heading error
+    float roadHalfWidth = 8.0f;  // assumed until the barriers say otherwise
+    float lineMargin = 4.0f;     // metres the line keeps from the road's edge
     float nitroMinCharge = 30.0f;
-    float nitroStraight = 220.0f; // metres of near-straight road wanted ahead for nitro
-    float pickupReach = 70.0f;    // metres ahead within which pickups pull the line
+    float nitroStraight = 220.0f; // metres of fast road wanted ahead for nitro
+    float nitroRoom = 25.0f;      // or this much more speed allowed than the car has
+    float pickupLean = 4.5f;      // how far the line bends to take a pickup
     float respawnAfter = 2.5f;    // seconds of trouble before pressing respawn
 
     void start() override;
@@ -48,16 +54,32 @@ public:
     float targetSpeed() const { return targetSpeed_; }
     int respawns() const { return respawns_; }
 
-    // The highest speed (m/s) at which a bend of turn `angleRadians` spread
-    // over `length` metres can be taken with `grip` m/s² of lateral grip.
-    static float cornerSpeed(float angleRadians, float length, float grip);
+    // The highest speed (m/s) on a curve of curvature `curvature` (1/m) with
+    // `grip` m/s² of lateral grip.
+    static float cornerSpeed(float curvature, float grip);
+
+    // One point of the racing line: the road's centre there, the road's
+    // right-hand direction and how far right of the centre the line runs.
+    struct LinePoint {
+        Vec3 centre{0.0f};
+        Vec3 right{1, 0, 0};
+        float offset = 0;
+        float pinned = 0; // offset a pickup holds the line at
+        bool isPinned = false;
+        Vec3 point() const { return centre + right * offset; }
+    };
+    const std::vector<LinePoint>& line() const { return line_; }
 
 private:
     bool bind();
     void release();
+    void measureRoad(const Vec3& position, const Vec3& right, const Vec3& forward);
+    bool backOff(float speed);
+    void buildLine(const Vec3& position, float speed);
+    void bendLine();
     void steer(const Vec3& position, const Vec3& forward, float speed);
-    void controlSpeed(const Vec3& position, float speed);
-    void watchForTrouble(const Vec3& position, const Vec3& up, float speed);
+    void controlSpeed(float speed);
+    void watchForTrouble(const Vec3& up, float speed);
     void refreshPickups();
 
     // The path the player is on and the waypoint it heads for.
@@ -68,8 +90,6 @@ private:
         int rejoin = -1; // main-path waypoint a sub path leads back to
     };
     Track track() const;
-    // The point `distance` metres along the track ahead of `position`.
-    Vec3 pointAhead(const Track& t, const Vec3& position, float distance, Vec3* direction = nullptr) const;
 
     Game* game_ = nullptr;
     CarData* car_ = nullptr;
@@ -80,8 +100,17 @@ private:
     float targetSpeed_ = 0;
     float troubleTime_ = 0;
     float pickupScan_ = 0;
+    float wallNudge_ = 0;
+    int wallSide_ = 0; // +1 a barrier close on the right (or ahead, nearer the right), -1 on the left
+    float pinnedTime_ = 0;
+    float backOffTime_ = 0;
+    int backOffSide_ = 0;
     int respawns_ = 0;
     std::vector<Vec3> pickups_;
+    std::vector<Vec3> waypoints_; // scratch: the waypoints ahead, with two behind
+    std::vector<LinePoint> line_;
+    std::vector<LinePoint> previous_;
+    std::vector<float> curvature_;
 };
 
 } // namespace nc

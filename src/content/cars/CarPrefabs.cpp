@@ -234,7 +234,8 @@ GameObject* createCar(int car) {
         GameObject* holder =
             child(root, slot.collider, hub + Vec3(0, tune.hubToMount(shape.wheelRadius, shape.mass), 0));
         auto* wheel = holder->addComponent<WheelCollider>();
-        tune.apply(*wheel, slot.front);
+        float frontShare = (shape.centerOfMass.z - shape.rearAxle) / (shape.frontAxle - shape.rearAxle);
+        tune.apply(*wheel, slot.front, slot.front ? frontShare : 1 - frontShare);
         colliders[i] = wheel;
         GameObject* model = child(root, slot.model, hub);
         addRenderer(model, slot.side > 0 ? looks().rightWheels[car] : looks().leftWheels[car],

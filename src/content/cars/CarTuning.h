@@ -12,10 +12,10 @@ namespace nc::content {
 // drive ratio, while the wheel models keep their real size.
 struct CarTuning {
     float driveRadius = 0.07f;        // wheel collider radius (m)
-    float suspensionDistance = 0.22f; // m
-    float spring = 80000.0f;          // N/m
-    float damper = 7000.0f;           // N s/m
-    float targetPosition = 0.3f;      // the spring's rest point: 0 fully out, 1 fully in
+    float suspensionDistance = 0.30f; // m
+    float spring = 100000.0f;         // N/m
+    float damper = 5000.0f;           // N s/m
+    float targetPosition = 0.2f;      // the spring's rest point: 0 fully out, 1 fully in
     float wheelMass = 20.0f;
     float forwardGrip = 10.0f;           // tyre friction coefficient along the wheel
     float sidewaysGrip = 4.0f;           // and across it, at the rear
@@ -40,11 +40,15 @@ struct CarTuning {
         return driveRadius + restExtension(mass) - visualRadius;
     }
 
-    void apply(WheelCollider& wheel, bool front) const {
+    // `axleShare` is the share of the car's weight on this wheel's axle: the
+    // springs are stiffened to match, so that both axles sag alike and the
+    // car stands level (a car leaning nose down fights its own suspension
+    // at speed).
+    void apply(WheelCollider& wheel, bool front, float axleShare) const {
         wheel.radius = driveRadius;
         wheel.suspensionDistance = suspensionDistance;
-        wheel.spring = spring;
-        wheel.damper = damper;
+        wheel.spring = spring * axleShare * 2;
+        wheel.damper = damper * axleShare * 2;
         wheel.targetPosition = targetPosition;
         wheel.mass = wheelMass;
         wheel.forceAppPointDistance = forceAppPointDistance;

@@ -1,5 +1,6 @@
 #include "vehicles/Autopilot.h"
 #include "content/cars/CarPrefabs.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
@@ -14,11 +15,12 @@ using namespace nc::test;
 
 namespace {
 
-// A flat circuit of 2.55 km: long straights, bends from 60 m to 200 m radius
-// and an S-bend,
-// waypoints every 25 m, and the player's car from its prefab on the grid.
+// A flat circuit of 2.55 km between barriers 18 m apart: long straights,
+// bends from 60 m to 200 m radius and an S-bend, waypoints every 25 m, and
+// the player's car from its prefab on the grid.
 struct AutopilotTest : RaceSceneTest {
     std::vector<Vec3> line;
+    std::vector<Vec3> centre; // every metre
     Autopilot* pilot = nullptr;
     GameObject* car = nullptr;
 
@@ -59,11 +61,31 @@ struct AutopilotTest : RaceSceneTest {
         }
         for (size_t i = 0; i + 25 < dense.size(); i += 25)
             line.push_back(dense[i]);
+        centre = dense;
+    }
+
+    // Barriers (layer 8) along both edges of an 18 m road, as the maps build them.
+    void buildBarriers() {
+        const float halfWidth = 9.0f;
+        for (size_t i = 0; i + 10 < centre.size(); i += 10) {
+            Vec3 a = centre[i], b = centre[i + 10];
+            Vec3 dir = math::normalizeSafe(b - a);
+            Vec3 right(dir.z, 0, -dir.x);
+            for (float side : {-1.0f, 1.0f}) {
+                GameObject* wall = GameObject::create("Barrier");
+                wall->setLayer(8);
+                wall->transform().setPosition((a + b) * 0.5f + right * (side * (halfWidth + 0.5f)) +
+                                              Vec3(0, 0.6f, 0));
+                wall->transform().setRotation(math::lookRotation(dir));
+                wall->addComponent<BoxCollider>()->setSize(Vec3(1.0f, 1.2f, glm::length(b - a) + 0.8f));
+            }
+        }
     }
 
     void buildTrack() {
         buildScene();
         makeLine();
+        buildBarriers();
         mainPath->waypointList.clear();
         mainPath->defaultRadius = 14;
         for (const Vec3& p : line)
@@ -95,12 +117,8 @@ struct AutopilotTest : RaceSceneTest {
     // Distance from the car to the centre line.
     float offLine(const Vec3& p) const {
         float best = 1e9f;
-        for (size_t i = 0; i < line.size(); ++i) {
-            Vec3 a = line[i], b = line[(i + 1) % line.size()];
-            Vec3 ab = b - a;
-            float t = glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-            best = std::min(best, math::distance(Vec3(p.x, 0, p.z), a + ab * t));
-        }
+        for (const Vec3& c : centre)
+            best = std::min(best, math::distance(Vec3(p.x, 0, p.z), Vec3(c.x, 0, c.z)));
         return best;
     }
 };
@@ -158,7 +176,7 @@ TEST_F(AutopilotRace, WeakestCarDrivesTheCircuitOnTheLineAndWins) {
     ASSERT_NE(car, nullptr);
     EXPECT_TRUE(Game::GameState() == Game::WIN || game->carManager->isDecided()) << "two laps done";
     EXPECT_LT(game->DeltaTime(), 120) << "about 57 m/s on average";
-    EXPECT_LT(r.worstOffLine, 8.0f) << "within a 16 m road";
+    EXPECT_LT(r.worstOffLine, 8.5f) << "between the barriers, 9 m either side";
     EXPECT_EQ(pilot->respawns(), 0);
     EXPECT_TRUE(r.braked) << "slows for the 60 m bend";
     EXPECT_TRUE(r.nitroUsed) << "boosts on the straights";
@@ -169,7 +187,7 @@ TEST_F(AutopilotRace, StrongestCarKeepsItsLineAtNitroSpeed) {
     RaceRun r = race(GameData::PORSCHE_911, 5);
     ASSERT_NE(car, nullptr);
     EXPECT_TRUE(Game::GameState() == Game::WIN || game->carManager->isDecided());
-    EXPECT_LT(r.worstOffLine, 8.0f);
+    EXPECT_LT(r.worstOffLine, 8.5f);
     EXPECT_EQ(pilot->respawns(), 0);
     EXPECT_GT(r.topSpeed, 120);
 }
