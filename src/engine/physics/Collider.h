@@ -79,6 +79,7 @@ private:
     Vec3 prevPos_{0.0f};
     Quat prevRot_{1, 0, 0, 0};
     int registration_ = 0;
+    int staticSlot_ = -1; // entry in the world's list of resting static colliders
 };
 
 } // namespace nc

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 namespace nc::physics {
@@ -26,6 +27,12 @@ enum Kind { KIND_BODY = 1, KIND_COLLIDER = 2 };
 // Points further apart than this are not touching yet.
 constexpr float CONTACT_DISTANCE = 0.01f;
 constexpr float MAX_RAY_DISTANCE = 1.0e6f;
+// Static proxies added before the broadphase tree is rebuilt.
+constexpr int REBALANCE_GROWTH = 64;
+// How many resting static colliders ahead the step check fetches objects.
+constexpr size_t STATIC_PREFETCH = 16;
+// Below this many leaves the rebuild merges bottom-up (better, but quadratic).
+constexpr int REBALANCE_LEAVES = 8;
 
 RigidBody* asBody(const btCollisionObject* o) {
     return o->getUserIndex() == KIND_BODY ? static_cast<RigidBody*>(o->getUserPointer()) : nullptr;
@@ -112,6 +119,57 @@ public:
     }
 };
 
+// The local placement of one transform as last seen, with a version that
+// changes whenever it or any transform above it changed. Parents shared by
+// many static colliders are checked once per pass through these.
+struct TransformWatch {
+    const Transform* transform = nullptr;
+    const Transform* parent = nullptr;
+    TransformWatch* parentWatch = nullptr;
+    Vec3 pos{0.0f};
+    Quat rot{1, 0, 0, 0};
+    Vec3 scale{1.0f};
+    uint32_t parentVersion = 0;
+    uint32_t version = 0;
+    uint64_t pass = 0;
+    bool fresh = true;
+};
+
+// A static collider at rest and the placement its object had when last
+// looked at (the scale is left out: it only matters to the shape). Kept
+// together in one array, so the check each step of whether code moved any
+// of thousands of them reads little more than the objects' transforms.
+struct StaticEntry {
+    const GameObject* object = nullptr;
+    const Transform* parent = nullptr;
+    TransformWatch* parentWatch = nullptr;
+    Collider* collider = nullptr; // null once it left the list
+    uint32_t parentVersion = 0;
+    int layer = -1; // -1: not looked at yet
+    Vec3 pos{0.0f};
+    Quat rot{1, 0, 0, 0};
+};
+
+// Keeps pairs that can never need a contact out of the broadphase's pair
+// cache: with thousands of static colliders overlapping their neighbours
+// (barrier boxes on road meshes, triggers over the road), the cache would
+// otherwise hold thousands of static pairs for the dispatcher to visit every
+// sub-step. Only pairs with a body on one side can matter (see
+// FilteringDispatcher); which objects belong to a body is fixed while they are
+// in the world, since attaching and detaching re-adds them.
+struct BodyPairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+            (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
+            return false;
+        RigidBody* a =
+            FilteringDispatcher::ownerBody(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        RigidBody* b =
+            FilteringDispatcher::ownerBody(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        return (a || b) && a != b;
+    }
+};
+
 struct WorldImpl {
     struct RayResult {
         Vec3 point{0.0f};
@@ -139,6 +197,7 @@ struct WorldImpl {
 
     btDefaultCollisionConfiguration config;
     FilteringDispatcher dispatcher{&config};
+    BodyPairFilter pairFilter;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -149,12 +208,26 @@ struct WorldImpl {
     bool topologyDirty = false;
     bool wakeAll = false;
     int nextRegistration = 1;
+    // Static proxies added since the broadphase tree was last rebalanced, and
+    // broadphase passes since the last one came (after two, Bullet has moved
+    // them all into its tree of resting proxies).
+    int treeGrowth = 0;
+    int collidesSinceGrowth = 0;
 
     std::vector<RigidBody*> bodies;
     std::vector<Collider*> colliders;
     std::vector<WheelCollider*> wheels;
     std::vector<Collider*> movers;
     std::vector<WheelContact> wheelContacts;
+
+    // Watches by transform. A watch is only read through a live transform
+    // (a collider's own, or the parent of one being checked), so watches of
+    // destroyed transforms lie idle until the scene goes.
+    std::unordered_map<const Transform*, std::unique_ptr<TransformWatch>> watches;
+    uint64_t watchPass = 0;
+    std::vector<StaticEntry> statics;
+    size_t deadStatics = 0;
+    std::vector<Collider*> movingColliders; // static colliders that code moves
 
     std::vector<PairRec> cur, prev;
     PairIndex curIndex, prevIndex;
@@ -164,6 +237,7 @@ struct WorldImpl {
         for (uint32_t& m : masks)
             m = PhysicsWorld::ALL_LAYERS;
         world.setGravity(toBt(gravity));
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
         // Static objects do not move; moved ones become kinematic and stay active.
         world.setForceUpdateAllAabbs(false);
     }
@@ -176,12 +250,44 @@ struct WorldImpl {
         return 0;
     }
 
+    // Static colliders only go into the broadphase, not into the dynamics
+    // world's object list: they never move, sleep or join an island, and the
+    // world walks that list several times per sub-step. Contacts and casts
+    // find them through the broadphase as before; the solver treats a body
+    // it does not know as fixed.
+    static bool broadphaseOnly(const btRigidBody* o) {
+        return o->getUserIndex() == KIND_COLLIDER && o->isStaticObject() && !o->isKinematicObject();
+    }
+
     void addObject(btRigidBody* o, int layer) {
-        world.addRigidBody(o, static_cast<int>(1u << layer), static_cast<int>(masks[layer]));
+        int group = static_cast<int>(1u << layer), mask = static_cast<int>(masks[layer]);
+        if (!broadphaseOnly(o)) {
+            world.addRigidBody(o, group, mask);
+            return;
+        }
+        btVector3 mn, mx;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+        o->setActivationState(ISLAND_SLEEPING);
+        o->setIslandTag(-1);
+        o->setCompanionId(-1);
+        o->setBroadphaseHandle(broadphase.createProxy(mn, mx, o->getCollisionShape()->getShapeType(), o,
+                                                      group, mask, &dispatcher));
+        ++treeGrowth;
+        collidesSinceGrowth = 0;
+    }
+
+    void removeObject(btRigidBody* o) {
+        if (o->isInWorld()) {
+            world.removeRigidBody(o);
+        } else if (btBroadphaseProxy* proxy = o->getBroadphaseHandle()) {
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+            broadphase.destroyProxy(proxy, &dispatcher);
+            o->setBroadphaseHandle(nullptr);
+        }
     }
 
     void readdObject(btRigidBody* o, int layer) {
-        if (o->isInWorld()) world.removeRigidBody(o);
+        removeObject(o);
         addObject(o, layer);
     }
 
@@ -228,6 +334,117 @@ struct WorldImpl {
         }
     }
 
+    // ---- watching static colliders ---------------------------------------
+
+    TransformWatch* watchOf(const Transform* t) {
+        std::unique_ptr<TransformWatch>& w = watches[t];
+        if (!w) {
+            w = std::make_unique<TransformWatch>();
+            w->transform = t;
+        }
+        return w.get();
+    }
+
+    // Compares the live local placement with the one seen; true (and takes
+    // it in) when it differs. Bitwise comparison: a value written back
+    // unchanged is no change, and a false alarm only costs a world pose.
+    static bool takeLocal(const Transform& t, Vec3& pos, Quat& rot, Vec3& scale) {
+        if (std::memcmp(&t.localPosition(), &pos, sizeof(Vec3)) == 0 &&
+            std::memcmp(&t.localRotation(), &rot, sizeof(Quat)) == 0 &&
+            std::memcmp(&t.localScale(), &scale, sizeof(Vec3)) == 0)
+            return false;
+        pos = t.localPosition();
+        rot = t.localRotation();
+        scale = t.localScale();
+        return true;
+    }
+
+    // Follows a change of parent; true when there was one.
+    bool takeParent(const Transform& t, const Transform*& parent, TransformWatch*& parentWatch) {
+        const Transform* p = t.parent();
+        if (p == parent) return false;
+        parent = p;
+        parentWatch = p ? watchOf(p) : nullptr;
+        return true;
+    }
+
+    // The watch's version after comparing it (and its parents) with the live
+    // transforms, once per pass; an unchanged version means an unchanged
+    // world placement. A watch is only reached through a live transform.
+    uint32_t version(TransformWatch* w) {
+        if (w->pass == watchPass) return w->version;
+        w->pass = watchPass;
+        const Transform& t = *w->transform;
+        bool changed = w->fresh;
+        w->fresh = false;
+        changed |= takeParent(t, w->parent, w->parentWatch);
+        if (w->parentWatch) {
+            uint32_t v = version(w->parentWatch);
+            changed |= v != w->parentVersion;
+            w->parentVersion = v;
+        }
+        changed |= takeLocal(t, w->pos, w->rot, w->scale);
+        if (changed) ++w->version;
+        return w->version;
+    }
+
+    // Whether a resting static collider's object is where it was when last
+    // looked at: the cheap test made for every one of them every step.
+    bool unchanged(const StaticEntry& e) {
+        const GameObject* o = e.object;
+        const Transform& t = o->transform();
+        if (o->layer() != e.layer || t.parent() != e.parent ||
+            std::memcmp(&t.localPosition(), &e.pos, sizeof(Vec3)) != 0 ||
+            std::memcmp(&t.localRotation(), &e.rot, sizeof(Quat)) != 0)
+            return false;
+        const TransformWatch* w = e.parentWatch;
+        if (!w) return true;
+        // Siblings share their parent's watch: after the first of them, a look-up.
+        return (w->pass == watchPass ? w->version : version(e.parentWatch)) == e.parentVersion;
+    }
+
+    // Takes in the object's present placement and layer.
+    void lookAgain(StaticEntry& e) {
+        const GameObject* o = e.object;
+        const Transform& t = o->transform();
+        e.layer = o->layer();
+        takeParent(t, e.parent, e.parentWatch);
+        e.parentVersion = e.parentWatch ? version(e.parentWatch) : 0;
+        e.pos = t.localPosition();
+        e.rot = t.localRotation();
+    }
+
+    void addStatic(Collider* c) {
+        c->staticSlot_ = static_cast<int>(statics.size());
+        StaticEntry& e = statics.emplace_back();
+        e.collider = c;
+        e.object = c->gameObject();
+    }
+
+    void removeStatic(Collider* c) {
+        if (c->staticSlot_ < 0) return;
+        statics[static_cast<size_t>(c->staticSlot_)].collider = nullptr;
+        c->staticSlot_ = -1;
+        ++deadStatics;
+    }
+
+    void compactStatics() {
+        if (deadStatics == 0) return;
+        std::erase_if(statics, [](const StaticEntry& e) { return !e.collider; });
+        for (size_t i = 0; i < statics.size(); ++i)
+            statics[i].collider->staticSlot_ = static_cast<int>(i);
+        deadStatics = 0;
+    }
+
+    void forgetWatches() {
+        for (StaticEntry& e : statics) {
+            e.parent = nullptr;
+            e.parentWatch = nullptr;
+            e.layer = -1;
+        }
+        watches.clear();
+    }
+
     // ---- bodies -----------------------------------------------------------
 
     void createBody(RigidBody* rb) {
@@ -253,7 +470,7 @@ struct WorldImpl {
         rb->velocity_ = toNc(rb->body_->getLinearVelocity());
         rb->angularVelocity_ = toNc(rb->body_->getAngularVelocity());
         purgeObject(rb->body_);
-        if (rb->body_->isInWorld()) world.removeRigidBody(rb->body_);
+        removeObject(rb->body_);
         delete rb->body_;
         delete rb->compound_;
         rb->body_ = nullptr;
@@ -312,7 +529,7 @@ struct WorldImpl {
     void rebuildBody(RigidBody* rb) {
         btRigidBody* b = rb->body_;
         if (!b) return;
-        if (b->isInWorld()) world.removeRigidBody(b);
+        removeObject(b);
         Pose sim = simPose(rb);
         Pose objectPose = worldPose(rb->transform());
         Quat inv = glm::conjugate(objectPose.rot);
@@ -346,9 +563,11 @@ struct WorldImpl {
     }
 
     void detachCollider(Collider* c) {
+        removeStatic(c);
+        if (c->moving_) std::erase(movingColliders, c);
         if (c->object_) {
             purgeObject(c->object_);
-            if (c->object_->isInWorld()) world.removeRigidBody(c->object_);
+            removeObject(c->object_);
             delete c->object_;
             c->object_ = nullptr;
             if (c->body_) std::erase(c->body_->triggers_, c);
@@ -403,16 +622,29 @@ struct WorldImpl {
         o->setInterpolationWorldTransform(t);
         c->object_ = o;
         addObject(o, c->layer_);
+        if (!owner) addStatic(c);
     }
 
     void makeMoving(Collider* c) {
         btRigidBody* o = c->object_;
-        if (o->isInWorld()) world.removeRigidBody(o);
+        removeObject(o);
         int flags = o->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT;
         o->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         o->forceActivationState(DISABLE_DEACTIVATION);
         addObject(o, c->layer_);
         c->moving_ = true;
+        removeStatic(c);
+        movingColliders.push_back(c);
+    }
+
+    // A city's worth of static proxies inserted one by one leaves a lopsided
+    // tree that every wheel ray and sweep then walks; rebuild it once they
+    // have settled.
+    void rebalanceBroadphase() {
+        ++collidesSinceGrowth;
+        if (treeGrowth < REBALANCE_GROWTH || collidesSinceGrowth < 2) return;
+        broadphase.m_sets[1].optimizeTopDown(REBALANCE_LEAVES);
+        treeGrowth = 0;
     }
 
     // ---- taking in changes ------------------------------------------------
@@ -507,13 +739,30 @@ struct WorldImpl {
             rb->stepVelocity_ = toNc(b->getLinearVelocity());
             rb->stepAngularVelocity_ = toNc(b->getAngularVelocity());
         }
-        for (Collider* c : colliders) {
-            if (!c->object_ || c->body_) continue;
+        // Resting static colliders: only those whose placement changed get a
+        // world pose; the ones code really moved start to move as kinematic objects.
+        ++watchPass;
+        compactStatics();
+        const size_t count = statics.size();
+        for (size_t i = 0; i < count; ++i) {
+            // The objects lie all over the heap: fetch those a few entries on early.
+            if (i + STATIC_PREFETCH < count) {
+                const GameObject* ahead = statics[i + STATIC_PREFETCH].object;
+                __builtin_prefetch(&ahead->transform());
+                __builtin_prefetch(&ahead->transform().localScale());
+            }
+            StaticEntry& e = statics[i];
+            if (!filtersDirty && unchanged(e)) continue;
+            Collider* c = e.collider;
+            lookAgain(e);
+            refreshLayer(c->object_, c->layer_, e.layer);
+            Pose p = worldPose(e.object->transform());
+            if (nearlyEqual(p.pos, c->posePos_) && nearlyEqual(p.rot, c->poseRot_)) continue;
+            makeMoving(c); // leaves the list; the entry stays until the next compaction
+        }
+        for (Collider* c : movingColliders) {
             refreshLayer(c->object_, c->layer_, c->gameObject()->layer());
             Pose p = worldPose(c->transform());
-            bool moved = !nearlyEqual(p.pos, c->posePos_) || !nearlyEqual(p.rot, c->poseRot_);
-            if (moved && !c->moving_) makeMoving(c);
-            if (!c->moving_) continue;
             c->prevPos_ = c->posePos_;
             c->prevRot_ = c->poseRot_;
             c->posePos_ = p.pos;
@@ -1222,6 +1471,7 @@ void PhysicsWorld::physicsStep(float dt) {
             w.simulateWheels(rb, h);
         w.sweepFastBodies(h);
         w.world.stepSimulation(h, 0, h);
+        w.rebalanceBroadphase();
         w.collectContacts(k);
     }
     w.writeBack();
@@ -1236,6 +1486,7 @@ void PhysicsWorld::sceneUnloaded(Scene&) {
     // The scene's objects took their bodies out as they went; forget their contacts.
     impl_->compactPairs();
     impl_->movers.clear();
+    impl_->forgetWatches();
 }
 
 Vec3 PhysicsWorld::gravity() const {
