@@ -36,10 +36,12 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
-    virtual void lateUpdate() {}
-    virtual void onGUI() {}
+    // The frame moments a class leaves alone mark themselves on their first
+    // call, so the scene stops calling them on that component.
+    virtual void update() { unused_ |= UNUSED_UPDATE; }
+    virtual void fixedUpdate() { unused_ |= UNUSED_FIXED_UPDATE; }
+    virtual void lateUpdate() { unused_ |= UNUSED_LATE_UPDATE; }
+    virtual void onGUI() { unused_ |= UNUSED_GUI; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onTriggerEnter(Collider& /*other*/) {}
@@ -66,6 +68,12 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
+    enum : unsigned char {
+        UNUSED_FIXED_UPDATE = 1,
+        UNUSED_UPDATE = 2,
+        UNUSED_LATE_UPDATE = 4,
+        UNUSED_GUI = 8,
+    };
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -73,6 +81,7 @@ private:
     bool destroyed_ = false;
     // Whether onEnable was the last of onEnable/onDisable delivered.
     bool enableDelivered_ = false;
+    unsigned char unused_ = 0; // UNUSED_* moments seen doing nothing
     std::vector<std::pair<std::string, std::function<void()>>> steps_;
 };
 

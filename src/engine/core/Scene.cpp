@@ -57,30 +57,65 @@ template <class F> void Scene::forEachLive(F&& fn) {
     }
 }
 
+void Scene::refreshCallLists() {
+    if (!callListsStale_) return;
+    callListsStale_ = false;
+    unstarted_.clear();
+    for (auto& list : callLists_)
+        list.clear();
+    for (Component* c : components_) {
+        if (isGone(c)) continue;
+        if (!c->started_) unstarted_.push_back(c);
+        for (int m = 0; m < 4; ++m)
+            if (!(c->unused_ & (1 << m))) callLists_[m].push_back(c);
+    }
+}
+
+// Runs a moment on its live callees. Index loop: moments may create objects
+// and components (they join the lists at the end); callees found to leave
+// the moment empty drop out.
+template <class F> void Scene::forEachCallee(int moment, F&& fn) {
+    refreshCallLists();
+    std::vector<Component*>& list = callLists_[moment];
+    const unsigned char bit = static_cast<unsigned char>(1 << moment);
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c->started_ && c->isActiveAndEnabled()) fn(c);
+        if (!(c->unused_ & bit)) list[kept++] = c;
+    }
+    list.resize(kept);
+}
+
 void Scene::runStarts() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    refreshCallLists();
+    // Index loop: a start may add components, which start in the same pass.
+    size_t kept = 0;
+    for (size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
         if (!c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->start();
         }
+        if (!c->started_) unstarted_[kept++] = c;
     }
+    unstarted_.resize(kept);
 }
 
 void Scene::runFixedUpdate() {
-    forEachLive([](Component* c) { c->fixedUpdate(); });
+    forEachCallee(0, [](Component* c) { c->fixedUpdate(); });
 }
 
 void Scene::runUpdate() {
-    forEachLive([](Component* c) { c->update(); });
+    forEachCallee(1, [](Component* c) { c->update(); });
 }
 
 void Scene::runLateUpdate() {
-    forEachLive([](Component* c) { c->lateUpdate(); });
+    forEachCallee(2, [](Component* c) { c->lateUpdate(); });
 }
 
 void Scene::runGUI() {
-    forEachLive([](Component* c) { c->onGUI(); });
+    forEachCallee(3, [](Component* c) { c->onGUI(); });
 }
 
 void Scene::broadcastApplicationPause(bool paused) {
@@ -177,6 +212,7 @@ void Scene::flushDestroyed() {
     std::erase_if(routines_, [&](const RoutineSlot& s) { return gone.count(s.owner) > 0; });
     std::erase_if(components_, [&](Component* c) { return gone.count(c) > 0; });
     typeCache_.clear();
+    callListsStale_ = true;
     for (auto& o : objects_) {
         if (o->destroyed_) {
             GameObject* p = o->parent();
@@ -229,6 +265,8 @@ void Scene::adopt(GameObject* object, Scene& from) {
             movedComponents.insert(c.get());
     std::erase_if(from.components_, [&](Component* c) { return movedComponents.count(c) > 0; });
     from.typeCache_.clear();
+    from.callListsStale_ = true;
+    callListsStale_ = true;
     for (auto& inv : from.invocations_)
         if (movedComponents.count(inv.component)) invocations_.push_back(inv);
     std::erase_if(from.invocations_,

@@ -78,11 +78,18 @@ private:
     void registerComponent(Component* component) {
         components_.push_back(component);
         typeCache_.clear();
+        if (!callListsStale_) {
+            unstarted_.push_back(component);
+            for (auto& list : callLists_)
+                list.push_back(component);
+        }
     }
+    void refreshCallLists();
     static bool isGone(const Component* c);
     const std::vector<Component*>& componentsOfType(const std::type_info& type,
                                                     bool (*matches)(Component*)) const;
     template <class F> void forEachLive(F&& fn);
+    template <class F> void forEachCallee(int moment, F&& fn);
 
     struct Invocation {
         Component* component;
@@ -101,6 +108,12 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
     mutable std::unordered_map<std::type_index, std::vector<Component*>> typeCache_;
+    // Components not started yet, and per frame moment (fixed update, update,
+    // late update, GUI) the components not known to leave it empty; both in
+    // creation order. Rebuilt from components_ after removals.
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> callLists_[4];
+    bool callListsStale_ = true;
     std::vector<Invocation> invocations_;
     std::vector<RoutineSlot> routines_;
     bool hasDestroyed_ = false;

@@ -282,3 +282,48 @@ TEST_F(CoreTest, ReparentingUnderAnInactiveParentDisables) {
     EXPECT_TRUE(o->activeInHierarchy());
     EXPECT_EQ(log.back(), "o.onEnable");
 }
+
+namespace {
+
+// Leaves update, fixedUpdate and onGUI empty; its start brings in a new object.
+class Spawner : public Component {
+public:
+    std::vector<std::string>* log;
+    explicit Spawner(std::vector<std::string>* l) : log(l) {}
+    void start() override {
+        log->push_back("s.start");
+        GameObject::create("N")->addComponent<Recorder>(log, "n");
+    }
+    void lateUpdate() override { log->push_back("s.lateUpdate"); }
+};
+
+} // namespace
+
+TEST_F(CoreTest, MomentsKeepCreationOrderAcrossStartsDisablesAndDestruction) {
+    GameObject* a = GameObject::create("A");
+    a->addComponent<Recorder>(&log, "a");
+    GameObject* s = GameObject::create("S");
+    s->addComponent<Spawner>(&log);
+    log.clear();
+    engine.runFrame(FRAME); // no fixed step yet
+    // A component made by a start starts in the same pass.
+    EXPECT_EQ(log, (std::vector<std::string>{"a.start", "s.start", "n.awake", "n.onEnable", "n.start",
+                                             "a.update", "n.update", "a.lateUpdate", "s.lateUpdate",
+                                             "n.lateUpdate", "a.onGUI", "n.onGUI"}));
+    log.clear();
+    s->setActive(false);
+    engine.runFrame(FRAME);
+    s->setActive(true);
+    engine.runFrame(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "a.fixedUpdate", "n.fixedUpdate", "a.update", "n.update", "a.lateUpdate",
+                       "n.lateUpdate", "a.onGUI", "n.onGUI", "a.fixedUpdate", "n.fixedUpdate", "a.update",
+                       "n.update", "a.lateUpdate", "s.lateUpdate", "n.lateUpdate", "a.onGUI", "n.onGUI"}));
+    log.clear();
+    GameObject::destroy(a);
+    engine.runFrame(FRAME);
+    log.clear();
+    engine.runFrame(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"n.fixedUpdate", "n.update", "s.lateUpdate", "n.lateUpdate",
+                                             "n.onGUI"}));
+}
