@@ -1,0 +1,53 @@
+#include "engine/ui/Button.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace nc::ui {
+
+Button::State Button::state() const {
+    if (!interactable) return State::Disabled;
+    if (isPressed()) return State::Pressed;
+    if (isHovered()) return State::Highlighted;
+    return State::Normal;
+}
+
+const ButtonLook& Button::look() const {
+    switch (state()) {
+    case State::Disabled:
+        return disabled;
+    case State::Pressed:
+        return pressed;
+    case State::Highlighted:
+        return highlighted;
+    case State::Normal:
+        break;
+    }
+    return normal;
+}
+
+void Button::click() {
+    if (!interactable || !onClick) return;
+    // A copy: the action may destroy this button (a screen that closes).
+    auto action = onClick;
+    action();
+}
+
+void Button::refresh() {
+    const ButtonLook& l = look();
+    if (targetGraphic) {
+        targetGraphic->sprite = l.sprite ? l.sprite : normal.sprite;
+        targetGraphic->color = l.color;
+    }
+    if (label) label->color = l.textColor;
+}
+
+Vec2 Button::childOffset() const {
+    return state() == State::Pressed ? pressedOffset : Vec2(0.0f);
+}
+
+void Button::pointerUp(Vec2, bool inside) {
+    if (inside) click();
+}
+
+} // namespace nc::ui

@@ -1,0 +1,17 @@
+#include "engine/ui/Widget.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/UiSystem.h"
+
+namespace nc::ui {
+
+void Widget::awake() {
+    if (Engine::exists()) UiSystem::install(Engine::instance());
+}
+
+void Widget::onDisable() {
+    if (UiSystem* system = UiSystem::get()) system->release(this);
+    pressed_ = pointerInside_ = hovered_ = false;
+}
+
+} // namespace nc::ui
