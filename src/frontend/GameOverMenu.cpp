@@ -1,0 +1,28 @@
+#include "frontend/GameOverMenu.h"
+
+#include "frontend/ResultTexts.h"
+#include "frontend/SceneFlow.h"
+#include "hud/MenuRenderer.h"
+
+namespace nc {
+
+void GameOverMenu::onEnable() {
+    ResultTexts::fill(menuRenderer ? menuRenderer->game : nullptr, m_TextRank, m_TextLaps, m_TextReward,
+                      m_TextTime, m_TxtCash, m_TxtStar);
+}
+
+void GameOverMenu::OnClick(const std::string& action) {
+    if (action == "NEXT") {
+        SceneFlow::leaveRace();
+        SceneFlow::next(LoadingWindow, false);
+    } else if (action == "RESTART") {
+        SceneFlow::leaveRace();
+        SceneFlow::changeScene(LoadingWindow, SceneFlow::selectedRaceScene());
+    } else if (action == "HOME") {
+        SceneFlow::leaveRace();
+        SceneFlow::home(LoadingWindow);
+    }
+    // "RATE" has nowhere to go yet; other actions are not this screen's.
+}
+
+} // namespace nc
