@@ -28,7 +28,8 @@ test: build
 	cd $(BUILD)/test && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: release
-	./$(BUILD)/release/nc_bench
+	./$(BUILD)/release/nc_bench --benchmark_filter=-WindowedRace
+	bash scripts/race-bench.sh $(BUILD)/release
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
