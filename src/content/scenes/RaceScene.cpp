@@ -4,6 +4,7 @@
 #include "content/hud/RaceHud.h"
 #include "content/maps/CityBuilder.h"
 #include "content/sounds/GameSounds.h"
+#include "content/ui/RaceWindows.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Core.h"
 #include "engine/render/Camera.h"
@@ -29,12 +30,6 @@ AudioSource* addSound(GameObject* parent, const char* name, std::shared_ptr<Audi
     s->clip = std::move(clip);
     s->loop = loop;
     return s;
-}
-
-GameObject* makeWindow(const char* name) {
-    GameObject* w = GameObject::create(name);
-    w->setActive(false);
-    return w;
 }
 
 } // namespace
@@ -85,9 +80,6 @@ void buildRaceScene(Scene& scene, int mapId) {
 
     GameObject* manager = GameObject::create("GameManager");
     Game* game = manager->addComponent<Game>();
-    game->CompleteWindow = makeWindow("LevelComplete");
-    game->FailedWindow = makeWindow("GameOverMenu");
-    game->PausedWindow = makeWindow("PauseMenu");
     game->maincam = cam;
     game->camera_cube = cube;
     game->menuRenderer = menuRenderer;
@@ -100,6 +92,7 @@ void buildRaceScene(Scene& scene, int mapId) {
     game->rightTrail = city.rightTrail;
     menuRenderer->game = game;
     chase->game = game;
+    buildRaceWindows(*game, *menuRenderer);
 
     if (raceSceneOptions().autopilot) manager->addComponent<Autopilot>();
     (void)scene;
