@@ -11,6 +11,7 @@
 #include "engine/physics/WheelCollider.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -219,6 +220,7 @@ struct WorldImpl {
     std::vector<WheelCollider*> wheels;
     std::vector<Collider*> movers;
     std::vector<WheelContact> wheelContacts;
+    std::vector<const btBroadphaseProxy*> wheelProxies;
 
     // Watches by transform. A watch is only read through a live transform
     // (a collider's own, or the parent of one being checked), so watches of
@@ -1037,13 +1039,58 @@ struct WorldImpl {
         return cb.best;
     }
 
-    bool castRay(const Vec3& origin, const Vec3& dir, float maxDistance, uint32_t mask, bool triggers,
-                 const btCollisionObject* ignore, RayResult& out) {
+    // Proxies a cast with this filter may meet inside a box, in the order the
+    // broadphase's own walk would meet them (sets in order, depth first, second
+    // child first), so that casts among them find what full casts find.
+    struct ProxyGatherer : btDbvt::ICollide {
+        const CastFilter* filter = nullptr;
+        std::vector<const btBroadphaseProxy*>* out = nullptr;
+        void Process(const btDbvtNode* leaf) override {
+            auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+            if (filter->object(static_cast<const btCollisionObject*>(proxy->m_clientObject), proxy))
+                out->push_back(proxy);
+        }
+    };
+
+    void gather(const btVector3& mn, const btVector3& mx, const CastFilter& filter,
+                std::vector<const btBroadphaseProxy*>& out) {
+        out.clear();
+        ProxyGatherer g;
+        g.filter = &filter;
+        g.out = &out;
+        const btDbvtVolume box = btDbvtVolume::FromMM(mn, mx);
+        for (btDbvt& set : broadphase.m_sets)
+            set.collideTV(set.m_root, box, g);
+    }
+
+    static CastFilter rayFilter(uint32_t mask, bool triggers, const btCollisionObject* ignore) {
         CastFilter filter;
         filter.layerMask = mask;
         filter.hitTriggers = triggers;
         filter.self = ignore;
-        CastHit hit = cast(toBt(origin), toBt(origin + dir * maxDistance), 0, filter);
+        return filter;
+    }
+
+    // A ray through the whole broadphase, or only among gathered proxies
+    // whose box contains it.
+    bool castRay(const Vec3& origin, const Vec3& dir, float maxDistance, uint32_t mask, bool triggers,
+                 const btCollisionObject* ignore, RayResult& out,
+                 const std::vector<const btBroadphaseProxy*>* among = nullptr) {
+        CastFilter filter = rayFilter(mask, triggers, ignore);
+        btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
+        CastHit hit;
+        if (!among) {
+            hit = cast(from, to, 0, filter);
+        } else if ((to - from).length2() > SIMD_EPSILON) {
+            BroadCast cb(filter, from, to, 0);
+            for (const btBroadphaseProxy* proxy : *among) {
+                const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+                btScalar tmin = 1;
+                if (btRayAabb2(from, cb.m_rayDirectionInverse, cb.m_signs, bounds, tmin, 0, cb.m_lambda_max))
+                    cb.process(proxy);
+            }
+            hit = cb.best;
+        }
         if (!hit.object) return false;
         out.distance = hit.fraction * maxDistance;
         out.point = origin + dir * out.distance;
@@ -1068,6 +1115,21 @@ struct WorldImpl {
         btVector3 com = b->getCenterOfMassPosition();
         uint32_t mask = masks[std::clamp(rb->layer_, 0, 31)];
         wheelContacts.clear();
+        // One broadphase walk for the box around all the wheels' rays; each
+        // ray then looks only among what it found.
+        btVector3 mn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), mx = -mn;
+        for (WheelCollider* w : rb->wheels_) {
+            Vec3 mount;
+            Quat rot;
+            wheelFrame(rb, w, mount, rot);
+            float reach = std::max(0.0f, w->suspensionDistance) + std::max(0.01f, w->radius);
+            btVector3 a = toBt(mount), e = toBt(mount - rot * Vec3(0, reach, 0));
+            mn.setMin(a);
+            mn.setMin(e);
+            mx.setMax(a);
+            mx.setMax(e);
+        }
+        gather(mn, mx, rayFilter(mask, false, b), wheelProxies);
         for (WheelCollider* w : rb->wheels_) {
             float s = std::max(0.0f, w->suspensionDistance);
             float radius = std::max(0.01f, w->radius);
@@ -1078,7 +1140,7 @@ struct WorldImpl {
             Quat steered = rot * math::angleAxis(w->steerAngle, Vec3(0, 1, 0));
             Vec3 forward0 = steered * Vec3(0, 0, 1);
             RayResult hit;
-            bool touching = castRay(mount, -up, s + radius, mask, false, b, hit);
+            bool touching = castRay(mount, -up, s + radius, mask, false, b, hit, &wheelProxies);
             w->hit_ = WheelHit{};
             if (!touching) {
                 w->grounded_ = false;
