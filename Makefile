@@ -28,7 +28,7 @@ test: build
 	cd $(BUILD)/test && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: release
-	./$(BUILD)/release/nc_bench --benchmark_filter=-WindowedRace
+	$(BUILD)/release/nc_bench --benchmark_filter=-WindowedRace
 	bash scripts/race-bench.sh $(BUILD)/release
 
 format:
