@@ -23,7 +23,10 @@ Routine LoadingScreen::LoadScene() {
     if (sceneName.empty()) co_return;
     async = Engine::instance().scenes().loadSceneAsync(sceneName);
     Log::info("start loading");
-    co_await WaitForSceneLoad{async};
+    // A named wait: GCC 12 destroys a temporary of the co_await expression a
+    // second time when the scene (and this routine) goes away while it waits.
+    WaitForSceneLoad wait{async};
+    co_await wait;
 }
 
 void LoadingScreen::update() {

@@ -130,7 +130,8 @@ MenuArt MenuArt::make() {
         ButtonColors{slateTop, slateBottom, hud::withAlpha(cyan, 0.75f), hud::withAlpha(white, 0.12f), false},
         ButtonColors{hud::mix(slateTop, cyan, 0.18f), hud::mix(slateBottom, cyan, 0.1f), cyan,
                      hud::withAlpha(white, 0.18f), false},
-        ButtonColors{Rgba{0.04f, 0.05f, 0.08f, 1}, Rgba{0.1f, 0.14f, 0.2f, 1}, cyan, none, true},
+        // Lit by the press: the accent shows through, darker at the top edge.
+        ButtonColors{Rgba{0.0f, 0.24f, 0.36f, 1}, Rgba{0.03f, 0.42f, 0.56f, 1}, cyan, none, true},
         ButtonColors{greyTop, greyBottom, greyEdge, none, false}, P::TEXT, Color{0.7f, 0.72f, 0.76f, 1});
     art.coin = coinSprite();
     art.star = starSprite();

@@ -22,9 +22,9 @@ using P = MenuPalette;
 using L = MenuLayout;
 
 // The result card: a title, four rows of figures and three buttons.
-constexpr Rect2D RESULT_CARD{190, 66, 420, 352};
+constexpr Rect2D RESULT_CARD{180, 66, 440, 352};
 constexpr float ROW_TOP = 78, ROW_H = 42, ROW_GAP = 6, ROW_INSET = 22;
-constexpr float BUTTON_W = 122, BUTTON_GAP = 12;
+constexpr float BUTTON_W = 128, BUTTON_GAP = 12;
 
 // The pause card: a title and three stacked buttons.
 constexpr Rect2D PAUSE_CARD{250, 70, 300, 344};

@@ -33,11 +33,14 @@ TEST_F(LoadingScreenTest, ActivatingTheWindowLoadsItsSceneWithProgressOnTheBar) 
     EXPECT_NE(loading->getComponent<LoadingScreen>()->async, nullptr)
         << "the window starts loading as it opens";
     EXPECT_TRUE(log.contains("start loading"));
+    std::shared_ptr<AsyncOperation> held = loading->getComponent<LoadingScreen>()->async;
     for (int i = 0; i < 6 && sceneName() != "Showroom"; ++i)
         engine->runFrame(FRAME);
     EXPECT_EQ(sceneName(), "Showroom");
     EXPECT_NE(GameObject::find("Marker:Showroom"), nullptr);
     EXPECT_EQ(seen, (std::vector<float>{0.0f, 0.5f})) << "the bar follows the load's progress";
+    EXPECT_EQ(held.use_count(), 1) << "the window and its waiting routine let go of the load exactly once";
+    EXPECT_TRUE(held->isDone());
     EXPECT_EQ(LoadingScreen::sceneName, "Showroom") << "the name is kept for the next scene";
 }
 
