@@ -18,13 +18,8 @@ std::suspend_always Routine::promise_type::await_transform(WaitForRealSeconds w)
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
-    ready = std::move(w.condition);
-    return {};
-}
-
-std::suspend_always Routine::promise_type::await_transform(WaitForSceneLoad w) {
-    auto op = std::move(w.operation);
+std::suspend_always Routine::promise_type::await_transform(const WaitForSceneLoad& w) {
+    std::shared_ptr<AsyncOperation> op = w.operation ? w.operation->shared_from_this() : nullptr;
     ready = [op] { return !op || op->isDone(); };
     return {};
 }

@@ -16,11 +16,12 @@ struct WaitForSeconds {
 struct WaitForRealSeconds {
     float seconds;
 };
-struct WaitUntil {
-    std::function<bool()> condition;
-};
+// Holds a plain pointer: objects with destructors must not live across a
+// suspension point (GCC 12 destroys such temporaries twice); the routine keeps
+// its own reference to the operation while it waits.
 struct WaitForSceneLoad {
-    std::shared_ptr<AsyncOperation> operation;
+    WaitForSceneLoad(const std::shared_ptr<AsyncOperation>& op) : operation(op.get()) {}
+    AsyncOperation* operation;
 };
 struct NextFrame {};
 
@@ -42,8 +43,7 @@ public:
 
         std::suspend_always await_transform(WaitForSeconds w);
         std::suspend_always await_transform(WaitForRealSeconds w);
-        std::suspend_always await_transform(WaitUntil w);
-        std::suspend_always await_transform(WaitForSceneLoad w);
+        std::suspend_always await_transform(const WaitForSceneLoad& w);
         std::suspend_always await_transform(NextFrame);
     };
     using Handle = std::coroutine_handle<promise_type>;

@@ -12,7 +12,7 @@ class GameObject;
 class Scene;
 
 // Progress of an asynchronous scene load; polled once per frame.
-class AsyncOperation {
+class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
 public:
     explicit AsyncOperation(std::string sceneName) : sceneName_(std::move(sceneName)) {}
     const std::string& sceneName() const { return sceneName_; }

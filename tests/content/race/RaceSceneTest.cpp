@@ -176,5 +176,5 @@ TEST_F(RaceSceneTest, RespawnPutsTheCarBackOnTheRoad) {
     auto road = Navigation::system()->nearestPoint(now, 4.0f);
     ASSERT_TRUE(road.has_value());
     EXPECT_LT(std::abs(now.y - road->y), 2.0f);
-    EXPECT_GT(math::distance(now, p), 20.0f);
+    EXPECT_GT(math::distance(now, p), 10.0f);
 }

@@ -327,3 +327,28 @@ TEST_F(CoreTest, MomentsKeepCreationOrderAcrossStartsDisablesAndDestruction) {
     EXPECT_EQ(log, (std::vector<std::string>{"n.fixedUpdate", "n.update", "s.lateUpdate", "n.lateUpdate",
                                              "n.onGUI"}));
 }
+
+namespace {
+struct AsyncHolder : Component {
+    std::shared_ptr<AsyncOperation> op;
+    Routine go() {
+        op = Engine::instance().scenes().loadSceneAsync("Next");
+        co_await WaitForSceneLoad{op};
+    }
+    void onEnable() override { startRoutine(go()); }
+};
+} // namespace
+
+// A routine waiting on a load when everything goes away must release the
+// load exactly once (a temporary kept across the wait once freed it early).
+TEST(CoreTeardown, EngineGoesWithALoadUnderWay) {
+    std::weak_ptr<AsyncOperation> watch;
+    {
+        Engine engine;
+        engine.scenes().registerScene("Next", [](Scene&) {});
+        AsyncHolder* holder = GameObject::create("Holder")->addComponent<AsyncHolder>();
+        watch = holder->op;
+        EXPECT_EQ(watch.use_count(), 3) << "the holder, the scene manager and the waiting routine";
+    }
+    EXPECT_TRUE(watch.expired());
+}
