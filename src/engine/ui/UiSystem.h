@@ -46,7 +46,7 @@ struct CanvasLayout {
 // canvas. Headless (or without a renderer) it does all but the drawing, so
 // tests can click through Input::scripted().
 //
-// A widget installs the pass when it wakes; install() does it up front.
+// The first widget made installs the pass; install() does it up front.
 class UiSystem : public EngineSystem {
 public:
     static constexpr int SYSTEM_ORDER = 900; // before the renderer presents

@@ -5,7 +5,7 @@
 
 namespace nc::ui {
 
-void Widget::awake() {
+Widget::Widget() {
     if (Engine::exists()) UiSystem::install(Engine::instance());
 }
 

@@ -52,7 +52,9 @@ public:
     virtual void pointerDrag(Vec2 /*point*/) {}
     virtual void pointerUp(Vec2 /*point*/, bool /*inside*/) {}
 
-    void awake() override;
+    // Installs the UI pass: widgets are made while a scene is built, outside
+    // the frame's loops over the engine systems.
+    Widget();
     void onDisable() final;
 
     // Held by a pointer that is over it now.
