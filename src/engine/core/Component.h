@@ -37,7 +37,8 @@ public:
     virtual void onEnable() {}
     virtual void start() {}
     // The frame moments a class leaves alone mark themselves on their first
-    // call, so the scene stops calling them on that component.
+    // call, so the scene stops calling them on that component (an override
+    // has no reason to call these).
     virtual void update() { unused_ |= UNUSED_UPDATE; }
     virtual void fixedUpdate() { unused_ |= UNUSED_FIXED_UPDATE; }
     virtual void lateUpdate() { unused_ |= UNUSED_LATE_UPDATE; }
