@@ -11,13 +11,11 @@
 
 #include <string>
 
-namespace nc {
+namespace nc::content {
 
 namespace {
 
-using content::MenuArt;
-using content::MenuPalette;
-using namespace content::menu;
+using namespace menu;
 using P = MenuPalette;
 using L = MenuLayout;
 
@@ -119,4 +117,4 @@ void buildRaceWindows(Game& game, MenuRenderer& hud) {
     game.PausedWindow = paused->gameObject();
 }
 
-} // namespace nc
+} // namespace nc::content

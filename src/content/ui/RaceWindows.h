@@ -5,7 +5,7 @@ class Game;
 class MenuRenderer;
 } // namespace nc
 
-namespace nc {
+namespace nc::content {
 
 // Builds the race scene's won, lost and pause windows ("LevelComplete",
 // "GameOverMenu", "PauseMenu", all inactive) with their screens, and the
@@ -15,4 +15,4 @@ namespace nc {
 // scene, after the HUD root and the race controller exist.
 void buildRaceWindows(Game& game, MenuRenderer& hud);
 
-} // namespace nc
+} // namespace nc::content

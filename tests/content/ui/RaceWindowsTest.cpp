@@ -53,7 +53,7 @@ struct RaceWindowsTest : ::testing::Test {
         manager->setActive(false);
         game = manager->addComponent<Game>();
         hud->game = game;
-        buildRaceWindows(*game, *hud);
+        content::buildRaceWindows(*game, *hud);
         engine->runFrame(FRAME);
     }
     void TearDown() override {
