@@ -1,4 +1,4 @@
-#include "frontend/LevelComplete.h"
+#include "frontend/ResultScreen.h"
 
 #include "frontend/ResultTexts.h"
 #include "frontend/SceneFlow.h"
@@ -6,15 +6,15 @@
 
 namespace nc {
 
-void LevelComplete::onEnable() {
+void ResultScreen::onEnable() {
     ResultTexts::fill(menuRenderer ? menuRenderer->game : nullptr, m_TextRank, m_TextLaps, m_TextReward,
                       m_TextTime, m_TxtCash, m_TxtStar);
 }
 
-void LevelComplete::OnClick(const std::string& action) {
+void ResultScreen::OnClick(const std::string& action) {
     if (action == "NEXT") {
         SceneFlow::leaveRace();
-        SceneFlow::next(LoadingWindow, true);
+        SceneFlow::next(LoadingWindow, nextLoadsAtOnce_);
     } else if (action == "RESTART") {
         SceneFlow::leaveRace();
         SceneFlow::changeScene(LoadingWindow, SceneFlow::selectedRaceScene());
