@@ -7,9 +7,11 @@ namespace nc {
 namespace {
 
 const std::vector<QualitySettings::Level>& levels() {
+    // "Simple" is the level that must hold 60 fps on two software-rendering
+    // cores; its draw distance is what buys that (fog ends before it).
     static const std::vector<QualitySettings::Level> list = {
-        {"Fastest", false, false, 500.0f, 0},  {"Fast", false, false, 700.0f, 0},
-        {"Simple", false, false, 900.0f, 2},   {"Good", true, false, 1200.0f, 2},
+        {"Fastest", false, false, 500.0f, 0},  {"Fast", false, false, 550.0f, 0},
+        {"Simple", false, false, 600.0f, 2},   {"Good", true, false, 1200.0f, 2},
         {"Beautiful", true, true, 1500.0f, 4}, {"Fantastic", true, true, 2000.0f, 4},
     };
     return list;
