@@ -1,4 +1,5 @@
 #include "race/CarManager.h"
+#include "race/Layers.h"
 
 #include "data/ProfileManager.h"
 #include "engine/core/Engine.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "hud/MenuRenderer.h"
 #include "race/CarRoster.h"
+#include "race/CareerLevels.h"
 #include "race/Game.h"
 #include "race/GameData.h"
 #include "track/Map.h"
@@ -24,8 +26,6 @@ GameObject* BaseCarManager::playerscar = nullptr;
 
 namespace {
 
-constexpr int PLAYER_LAYER = 11;
-constexpr int ENEMY_LAYER = 10;
 constexpr int MODEL_POOL_SIZE = 10;
 
 // Opponent speed base B and acceleration bound A for career levels 0..35.
@@ -116,7 +116,7 @@ void BaseCarManager::initCar() {
     if (player) {
         player->setName("Player");
         playerscar = player;
-        player->setLayer(PLAYER_LAYER);
+        player->setLayer(Layers::PLAYER);
         CarData* data = player->getComponent<CarData>();
         if (data) {
             data->initCar(true);
@@ -139,7 +139,7 @@ void BaseCarManager::initCar() {
         carList[id] = car;
         if (!car) continue;
         car->setName("Enemy_" + std::to_string(id));
-        car->setLayer(ENEMY_LAYER);
+        car->setLayer(Layers::ENEMY);
         CarData* data = car->getComponent<CarData>();
         if (data) data->initCar(false);
         bool raised = model == GameData::PORSCHE_911 || model == GameData::MASERATI_GRAN_TURISMO;
@@ -248,29 +248,10 @@ void CarManager::changePath(bool isSameDirection, PathChangingController* trigge
 }
 
 int CarManager::requiredCheckpoints(int level) {
-    switch (level) {
-    case 2:
-        return 3;
-    case 7:
-        return 4;
-    case 11:
-    case 12:
-        return 5;
-    case 14:
-    case 16:
-    case 20:
-    case 25:
-        return 6;
-    case 29:
-    case 30:
-        return 7;
-    case 32:
-        return 8;
-    case 34:
-        return 9;
-    default:
-        return 0;
-    }
+    // The career table holds the checkpoints each checkpoint level needs.
+    const CareerLevel& row = CareerLevels::level(level);
+    return level >= 0 && level < CareerLevels::COUNT && row.mode == GameData::CHECK_POINT ? row.checkpoints
+                                                                                          : 0;
 }
 
 int CarManager::calculateReward(int map, int mode, int star) {

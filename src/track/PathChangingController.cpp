@@ -1,4 +1,5 @@
 #include "track/PathChangingController.h"
+#include "race/Layers.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -8,10 +9,6 @@
 #include "track/Path.h"
 
 namespace nc {
-
-namespace {
-constexpr int PLAYER_LAYER = 11;
-}
 
 void PathChangingController::start() {
     GameObject* manager = GameObject::find("GameManager");
@@ -29,7 +26,7 @@ void PathChangingController::start() {
 
 void PathChangingController::onTriggerExit(Collider& other) {
     GameObject* root = other.gameObject() ? other.gameObject()->root() : nullptr;
-    if (!root || root->layer() != PLAYER_LAYER) return;
+    if (!root || root->layer() != Layers::PLAYER) return;
     bool isSameDirection = glm::dot(root->transform().forward(), direction) < 0;
     if (game && game->carManager) game->carManager->changePath(isSameDirection, this);
 }

@@ -1,4 +1,5 @@
 #include "vehicles/Autopilot.h"
+#include "race/Layers.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -27,8 +28,6 @@ constexpr int BEND_PASSES = 10;       // smoothing passes per frame (the line ca
 constexpr float RELAX = 1.4f;         // over-relaxation of the smoothing
 constexpr float LOST = 30.0f;         // metres off the line that count as lost
 constexpr float PICKUP_SCAN = 0.5f;   // seconds between looks for pickups
-constexpr int BARRIER_LAYER = 8;
-constexpr int ITEM_LAYER = 12;
 constexpr float SIDE_RAY = 14.0f;     // how far the barrier feelers reach
 constexpr float TOO_CLOSE = 2.2f;     // metres to a barrier at which the car steers away
 constexpr float PINNED = 1.6f;        // metres to a barrier at which a slow car counts as pinned to it
@@ -150,7 +149,7 @@ void Autopilot::measureRoad(const Vec3& position, const Vec3& right, const Vec3&
     // Feel for the barriers on both sides: the road's width here, and a nudge
     // away from a wall the car is about to scrape.
     Vec3 origin = position + Vec3(0, 0.6f, 0);
-    uint32_t mask = 1u << BARRIER_LAYER;
+    uint32_t mask = 1u << Layers::BARRIER;
     RaycastHit hit;
     float left = Physics::raycast(origin, -right, SIDE_RAY, hit, mask) ? hit.distance : SIDE_RAY;
     float rightSide = Physics::raycast(origin, right, SIDE_RAY, hit, mask) ? hit.distance : SIDE_RAY;
@@ -432,7 +431,7 @@ void Autopilot::refreshPickups() {
     if (!scene) return;
     for (const auto& object : scene->objects()) {
         if (object->isDestroyed() || !object->activeInHierarchy()) continue;
-        if (object->layer() == ITEM_LAYER && isPickupName(object->name()))
+        if (object->layer() == Layers::ITEM && isPickupName(object->name()))
             pickups_.push_back(object->transform().position());
     }
 }

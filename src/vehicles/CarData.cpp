@@ -1,4 +1,5 @@
 #include "vehicles/CarData.h"
+#include "race/Layers.h"
 
 #include "data/ProfileManager.h"
 #include "engine/core/GameObject.h"
@@ -25,9 +26,6 @@ float CarData::ROTATION_SPEED = 1000.0f;
 
 namespace {
 
-constexpr int ITEM_LAYER = 12;
-constexpr int CHECKPOINT_LAYER = 15;
-constexpr int BARRIER_LAYER = 8;
 constexpr float NITRO_FACTOR = 1.5f;
 constexpr float NITRO_FOV = 80.0f;
 constexpr float NORMAL_FOV = 60.0f;
@@ -42,7 +40,7 @@ const CarData::Stats STATS[10] = {
 };
 
 bool ignoredForCrash(int layer) {
-    return layer == 0 || layer == 9;
+    return layer == Layers::ROAD || layer == Layers::GROUND;
 }
 
 void setRearMotor(WheelCollider* rl, WheelCollider* rr, float value) {
@@ -250,10 +248,10 @@ void CarData::onTriggerEnter(Collider& other) {
     PlayerCarController* player = playerController();
     if (!player || !other.gameObject()) return;
     int layer = other.gameObject()->layer();
-    if (layer == ITEM_LAYER) {
+    if (layer == Layers::ITEM) {
         player->processItem(other);
         if (lightBlast) lightBlast->activate();
-    } else if (layer == CHECKPOINT_LAYER) {
+    } else if (layer == Layers::CHECKPOINT) {
         player->reachCheckPoint(other);
         if (lightBlast) lightBlast->activate();
     }
@@ -267,7 +265,7 @@ void CarData::onCollisionEnter(const Collision& collision) {
 
 void CarData::onCollisionStay(const Collision& collision) {
     if (!playerController() || !collision.gameObject) return;
-    if (collision.gameObject->layer() != BARRIER_LAYER) return;
+    if (collision.gameObject->layer() != Layers::BARRIER) return;
     if (RigidBody* rb = body()) rb->setVelocity(rb->velocity() * SCRAPE_DAMPING);
     if (collision.contactCount() > 0) {
         Vec3 local = transform().inverseTransformPoint(collision.getContact(0).point);

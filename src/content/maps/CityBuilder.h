@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/maps/CityLayout.h"
+#include "race/Layers.h"
 #include "content/maps/MapDefinition.h"
 #include "content/maps/Minimap.h"
 
@@ -70,11 +71,11 @@ inline constexpr const char* LEFT_TRAIL_NAME = "LeftTrail";
 inline constexpr const char* RIGHT_TRAIL_NAME = "RightTrail";
 
 // Physics layers of the world's objects.
-inline constexpr int ROAD_LAYER = 0;
-inline constexpr int GROUND_LAYER = 9;
-inline constexpr int BARRIER_LAYER = 8;
-inline constexpr int PICKUP_LAYER = 12;
-inline constexpr int CHECKPOINT_LAYER = 15;
+inline constexpr int ROAD_LAYER = Layers::ROAD;
+inline constexpr int GROUND_LAYER = Layers::GROUND;
+inline constexpr int BARRIER_LAYER = Layers::BARRIER;
+inline constexpr int PICKUP_LAYER = Layers::ITEM;
+inline constexpr int CHECKPOINT_LAYER = Layers::CHECKPOINT;
 
 } // namespace maps
 } // namespace nc

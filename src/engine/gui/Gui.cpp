@@ -185,13 +185,6 @@ Font* fontOf(Context& c, const GuiStyle& style) {
     return c.skin.font.get();
 }
 
-Vec2 anchorPlace(TextAnchor a, const Rect2D& r, Vec2 size) {
-    int col = static_cast<int>(a) % 3, row = static_cast<int>(a) / 3;
-    float x = r.x + (r.width - size.x) * 0.5f * static_cast<float>(col);
-    float y = r.y + (r.height - size.y) * 0.5f * static_cast<float>(row);
-    return {x, y};
-}
-
 bool needsMeasure(TextAnchor a) {
     return a != TextAnchor::UpperLeft;
 }
@@ -228,7 +221,7 @@ void drawText(Context& c, const Rect2D& rect, std::string_view text, const GuiSt
     Vec2 at(rect.x, rect.y);
     if (needsMeasure(style.alignment) && font && font->valid()) {
         int px = std::clamp(size, Font::MIN_PIXEL_SIZE, Font::MAX_PIXEL_SIZE);
-        at = anchorPlace(style.alignment, rect, font->measure(text, px) * (fsize / static_cast<float>(px)));
+        at = anchorPosition(style.alignment, rect, font->measure(text, px) * (fsize / static_cast<float>(px)));
     }
 
     DrawCall call;
@@ -368,7 +361,7 @@ bool button(const Rect2D& rect, const Texture* image, const GuiStyle& style) {
         float k = std::min(rect.width / static_cast<float>(image->width()),
                            rect.height / static_cast<float>(image->height()));
         Vec2 size(image->width() * k, image->height() * k);
-        Vec2 at = anchorPlace(style.alignment, rect, size);
+        Vec2 at = anchorPosition(style.alignment, rect, size);
         Rect2D r{at.x, at.y, size.x, size.y};
         Color tint = multiply(c.contentColor, c.color);
         DrawCall call;

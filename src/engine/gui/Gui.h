@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Canvas2D.h"
+#include "engine/render/TextAnchor.h"
 
 #include <memory>
 #include <string>
@@ -32,17 +33,7 @@ namespace gui {
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
+using TextAnchor = nc::TextAnchor;
 
 // Font size of a style whose fontSize is 0.
 constexpr int DEFAULT_FONT_SIZE = 18;

@@ -23,12 +23,6 @@ float pixelScale(const Canvas2D& canvas) {
 
 } // namespace
 
-Vec2 anchorPosition(TextAnchor anchor, const Rect2D& r, Vec2 size) {
-    int col = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
-    return Vec2(r.x + (r.width - size.x) * 0.5f * static_cast<float>(col),
-                r.y + (r.height - size.y) * 0.5f * static_cast<float>(row));
-}
-
 void Painter::fill(const Rect2D& r, const Color& color) {
     if (r.width <= 0 || r.height <= 0 || color.a <= 0) return;
     canvas_.fillRect(r, color);

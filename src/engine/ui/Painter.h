@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Canvas2D.h"
+#include "engine/render/TextAnchor.h"
 
 #include <string_view>
 
@@ -14,17 +15,7 @@ namespace nc::ui {
 struct Sprite;
 class UiSystem;
 
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
+using TextAnchor = nc::TextAnchor;
 
 // Where widgets draw during the UI pass: the 2D canvas with the canvas-to-
 // pixel transform set, and helpers for sprites and text in canvas units.
@@ -55,7 +46,6 @@ private:
     UiSystem& system_;
 };
 
-// Top-left where content of `size` sits in `r` for the anchor.
-Vec2 anchorPosition(TextAnchor anchor, const Rect2D& r, Vec2 size);
+using nc::anchorPosition;
 
 } // namespace nc::ui
