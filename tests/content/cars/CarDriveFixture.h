@@ -13,6 +13,8 @@
 #include "vehicles/CarData.h"
 #include "vehicles/PlayerCarController.h"
 
+#include "game/ScratchProfiles.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,7 +27,7 @@ namespace nc::test {
 struct CarDriveTest : ::testing::Test {
     static constexpr float FRAME = 1.0f / 60.0f;
 
-    std::filesystem::path dir;
+    std::unique_ptr<ScratchProfiles> profiles;
     std::unique_ptr<Engine> engine;
     GameObject* car = nullptr;
     CarData* data = nullptr;
@@ -33,16 +35,7 @@ struct CarDriveTest : ::testing::Test {
     RigidBody* body = nullptr;
 
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("nc-cars-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        PreferenceStore::close();
-        PreferenceStore::open(dir / "prefs.json");
-        ProfileManager::resetForTests();
-        ProfileManager::init();
-        GameData::resetAll();
-        Time::setTimeScale(1);
+        profiles = std::make_unique<ScratchProfiles>("cars");
         engine = std::make_unique<Engine>();
         installPhysics(*engine);
         installInput(*engine, true);
@@ -67,10 +60,7 @@ struct CarDriveTest : ::testing::Test {
     void TearDown() override {
         engine.reset();
         Game::gameState = Game::START;
-        GameData::resetAll();
-        ProfileManager::resetForTests();
-        PreferenceStore::close();
-        std::filesystem::remove_all(dir);
+        profiles.reset();
     }
 
     // The player's car `index` standing on the ground, started as the race starts it.

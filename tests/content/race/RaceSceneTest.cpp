@@ -8,6 +8,7 @@
 #include "engine/nav/Navigation.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "game/ScratchProfiles.h"
 #include "race/CarManager.h"
 #include "race/CareerLevels.h"
 #include "race/Game.h"
@@ -27,22 +28,14 @@ constexpr float FRAME = 1.0f / 60.0f;
 
 // Whole race scenes, headless, with the autopilot at the wheel.
 struct RaceSceneTest : ::testing::Test {
-    std::filesystem::path prefs;
+    std::unique_ptr<test::ScratchProfiles> profiles;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<app::Systems> systems;
     app::Options options;
 
     void SetUp() override {
-        prefs = std::filesystem::temp_directory_path() /
-                (std::string("nc-scene-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                 ".json");
-        std::filesystem::remove(prefs);
-        PreferenceStore::close();
-        PreferenceStore::open(prefs);
-        ProfileManager::resetForTests();
-        GameData::resetAll();
+        profiles = std::make_unique<test::ScratchProfiles>("scene");
         Random::seed(11);
-        Time::setTimeScale(1);
         engine = std::make_unique<Engine>();
         systems = std::make_unique<app::Systems>(*engine, options, true);
         content::registerAll();
@@ -52,11 +45,7 @@ struct RaceSceneTest : ::testing::Test {
         systems.reset();
         engine.reset();
         content::raceSceneOptions().autopilot = false;
-        Time::setTimeScale(1);
-        GameData::resetAll();
-        ProfileManager::resetForTests();
-        PreferenceStore::close();
-        std::filesystem::remove(prefs);
+        profiles.reset();
     }
 
     Game* game() const { return engine->scenes().activeScene()->findComponent<Game>(); }
@@ -122,10 +111,7 @@ TEST_F(RaceSceneTest, TwoLapRaceOnEveryMapEndsAndIsBanked) {
         int expected = dollar + (Game::GameState() == Game::WIN ? game()->Reward() : 0);
         EXPECT_EQ(ProfileManager::userProfile->Cash(), expected);
         // The result is on disk.
-        ProfileManager::resetForTests();
-        PreferenceStore::close();
-        PreferenceStore::open(prefs);
-        ProfileManager::init();
+        profiles->reopen();
         EXPECT_EQ(ProfileManager::userProfile->Cash(), expected);
     }
 }

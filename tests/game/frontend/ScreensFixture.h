@@ -107,7 +107,7 @@ struct ScreensTest : RaceSceneTest {
 
     // Whether the store's file on disk holds this integer entry.
     bool fileHas(const std::string& key) const {
-        std::ifstream in(dir / "prefs.json");
+        std::ifstream in(profiles->file());
         std::stringstream s;
         s << in.rdbuf();
         return s.str().find("\"" + key + "\"") != std::string::npos;

@@ -172,10 +172,7 @@ TEST_F(RaceControllerTest, BankingQuickAndCareerWins) {
             EXPECT_EQ(ProfileManager::userProfile->Star(), 3);
         }
         // The banked result was flushed: a fresh load sees it.
-        ProfileManager::resetForTests();
-        PreferenceStore::close();
-        PreferenceStore::open(dir / "prefs.json");
-        ProfileManager::init();
+        profiles->reopen();
         EXPECT_EQ(cash(), c.expectedCash);
     }
 }

@@ -18,6 +18,8 @@
 #include "track/Path.h"
 #include "vehicles/SoundManager.h"
 
+#include "game/ScratchProfiles.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,7 +38,7 @@ inline std::shared_ptr<AudioClip> tone(float seconds) {
 // A race scene without cars: the controller, its windows, cameras, sounds and
 // a small map. Profiles live in a fresh store in a temporary folder.
 struct RaceSceneTest : ::testing::Test {
-    std::filesystem::path dir;
+    std::unique_ptr<ScratchProfiles> profiles;
     std::unique_ptr<Engine> engine;
     Game* game = nullptr;
     SoundManager* sounds = nullptr;
@@ -45,29 +47,15 @@ struct RaceSceneTest : ::testing::Test {
     Path* mainPath = nullptr;
 
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("nc-race-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        PreferenceStore::close();
-        PreferenceStore::open(dir / "prefs.json");
-        ProfileManager::resetForTests();
-        ProfileManager::init();
-        GameData::resetAll();
+        profiles = std::make_unique<ScratchProfiles>("race");
         GameData::numberEnemies = 0;
         GameData::numberRaces = 2;
-        Time::setTimeScale(1);
         engine = std::make_unique<Engine>();
     }
 
     void TearDown() override {
         engine.reset();
-        Time::setTimeScale(1);
-        GameData::resetAll();
-        ProfileManager::resetForTests();
-        PreferenceStore::close();
-        std::filesystem::remove_all(dir);
+        profiles.reset();
     }
 
     void buildScene() {
