@@ -2,6 +2,9 @@
 
 #include "content/cars/CarPrefabs.h"
 #include "content/maps/ContentCheck.h"
+#include "content/scenes/GarageScenes.h"
+#include "content/scenes/MenuScenes.h"
+#include "content/scenes/ProfileScenes.h"
 #include "content/scenes/RaceScene.h"
 #include "engine/core/Engine.h"
 
@@ -10,6 +13,9 @@ namespace nc::content {
 void registerAll() {
     registerCarPrefabs(Engine::instance().resources());
     registerRaceScenes();
+    registerMenuScenes();
+    registerGarageScenes();
+    registerProfileScenes();
 }
 
 int runContentCheck(std::ostream& out) {

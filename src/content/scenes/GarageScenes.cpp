@@ -1,0 +1,7 @@
+#include "content/scenes/GarageScenes.h"
+
+namespace nc::content {
+
+void registerGarageScenes() {}
+
+} // namespace nc::content
