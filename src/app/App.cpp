@@ -7,6 +7,7 @@
 #include "content/scenes/RaceScene.h"
 #include "data/ProfileManager.h"
 #include "engine/core/Core.h"
+#include "engine/platform/HostLanguage.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "race/CareerLevels.h"
 #include "race/Game.h"
@@ -96,6 +97,8 @@ int run(int argc, char** argv) {
         return 0;
     }
 
+    // The host's display language: --lang wins over the locale.
+    if (o.lang) HostLanguage::setLanguage(*o.lang);
     Random::seed(o.seed ? *o.seed
                         : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Engine engine;

@@ -30,6 +30,10 @@ public:
     bool IsConnectFacebook() const { return isConnectFacebook; }
     void setIsConnectFacebook(bool value);
 
+    // Whether achievement `id` (0..16) is reached, judged from these counters
+    // and the user profile (see AchievementRules); false outside 0..16.
+    bool isReachAchievement(int id) const;
+
 private:
     bool isReachTopSpeed = false;
     bool isNitroUsed = true;

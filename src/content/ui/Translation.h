@@ -1,0 +1,21 @@
+#pragma once
+
+namespace nc {
+class GameObject;
+class LanguageManager;
+} // namespace nc
+
+namespace nc::content {
+
+// Puts a scene's texts into the player's language: makes the process
+// translator the first time (it then lives across scenes) and adds a
+// TranslateObject to `canvas`, which translates everything below it when
+// the scene starts. Call last while building the scene, after the screens
+// that fill their texts when they start, so they are filled before the pass.
+//
+//   GameObject* canvas = GameObject::create("Canvas");
+//   ... build the screen under canvas ...
+//   content::placeTranslator(canvas);
+LanguageManager* placeTranslator(GameObject* canvas);
+
+} // namespace nc::content

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace nc {
+
+// Shown only in Chinese. Its `loading` object is shown at the first Chinese
+// start of any such component in the process and hidden elsewhere.
+class guoneishow : public Component {
+public:
+    GameObject* loading = nullptr;
+    inline static bool hasshow = false;
+
+    void start() override;
+};
+
+} // namespace nc
