@@ -1,7 +1,8 @@
 // A race in a real 800 x 480 window with the autopilot at the wheel, once
 // per graphics quality of the settings (0, 1, 2): frames per second and the
 // worst frame over a fixed number of frames of racing after the countdown. Registered only where there is a
-// display (run it under xvfb-run for software OpenGL); NC_BENCH_FRAMES sets the measured frames.
+// display (run it under xvfb-run for software OpenGL); NC_BENCH_FRAMES sets the measured frames,
+// NC_BENCH_MAP the map (0 to 5, Tokyo by default).
 
 #include "BenchSupport.h"
 
@@ -32,8 +33,14 @@ int measuredFrames() {
     return n > 0 ? n : DEFAULT_FRAMES;
 }
 
+int benchMap() {
+    const char* env = std::getenv("NC_BENCH_MAP");
+    int map = env ? std::atoi(env) : 0;
+    return map >= 0 && map <= 5 ? map : 0;
+}
+
 void windowedRace(benchmark::State& state, int quality) {
-    RaceSession session({.windowed = true, .graphicsQuality = quality});
+    RaceSession session({.map = benchMap(), .windowed = true, .graphicsQuality = quality});
     if (!session.ok()) {
         state.SkipWithError(session.error().c_str());
         return;

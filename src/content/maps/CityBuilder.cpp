@@ -170,10 +170,12 @@ CityScene buildCity(Scene& scene, int mapId) {
     size_t triangles = 0;
     for (const auto& e : ctx.sink.entries()) {
         static const char* names[] = {"Road", "World", "Glow", "Water"};
-        GameObject* o = scene.createObject(std::string(names[static_cast<int>(e.material)]) + "_" +
-                                               std::to_string(e.tileX) + "_" + std::to_string(e.tileZ),
+        GameObject* o = scene.createObject(std::string(names[static_cast<int>(e.material)]) +
+                                               (e.detail ? "Detail_" : "_") + std::to_string(e.tileX) + "_" +
+                                               std::to_string(e.tileZ),
                                            scenery);
-        o->addComponent<MeshRenderer>(e.mesh, mats[static_cast<int>(e.material)]);
+        auto* r = o->addComponent<MeshRenderer>(e.mesh, mats[static_cast<int>(e.material)]);
+        if (e.detail) r->cullDistance = detail::GeometrySink::DETAIL_DISTANCE;
         triangles += e.mesh->triangleCount();
     }
 

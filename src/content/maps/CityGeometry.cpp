@@ -39,9 +39,9 @@ float yawOf(const Vec3& dir) {
     return std::atan2(dir.x, dir.z) * math::RAD2DEG;
 }
 
-MeshBuilder GeometrySink::at(Mat m, const Vec3& p) {
+MeshBuilder GeometrySink::builder(Mat m, const Vec3& p, bool detail) {
     const bool far = p.x < lo_.x || p.z < lo_.y || p.x > hi_.x || p.z > hi_.y;
-    auto key = std::make_tuple(static_cast<int>(m),
+    auto key = std::make_tuple(static_cast<int>(m), detail,
                                far ? FAR_TILE : static_cast<int>(std::floor((p.x - lo_.x) / tile_)),
                                far ? FAR_TILE : static_cast<int>(std::floor((p.z - lo_.y) / tile_)));
     auto& mesh = meshes_[key];
@@ -53,7 +53,8 @@ std::vector<GeometrySink::Entry> GeometrySink::entries() const {
     std::vector<Entry> out;
     for (const auto& [key, mesh] : meshes_)
         if (mesh->triangleCount() > 0)
-            out.push_back({static_cast<Mat>(std::get<0>(key)), std::get<1>(key), std::get<2>(key), mesh});
+            out.push_back({static_cast<Mat>(std::get<0>(key)), std::get<1>(key), std::get<2>(key),
+                           std::get<3>(key), mesh});
     return out;
 }
 

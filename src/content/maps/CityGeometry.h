@@ -25,11 +25,19 @@ public:
     GeometrySink(const Vec2& lo, const Vec2& hi, float tileSize = 400) : lo_(lo), hi_(hi), tile_(tileSize) {}
 
     // The builder for geometry of material m around the point p.
-    MeshBuilder at(Mat m, const Vec3& p);
+    MeshBuilder at(Mat m, const Vec3& p) { return builder(m, p, false); }
     MeshBuilder at(Mat m, const Vec2& p) { return at(m, Vec3(p.x, 0, p.y)); }
+    // The same for small detail (window bands, trees, signs), kept in meshes
+    // of its own that are not drawn beyond DETAIL_DISTANCE.
+    MeshBuilder detail(Mat m, const Vec3& p) { return builder(m, p, true); }
+    MeshBuilder detail(Mat m, const Vec2& p) { return detail(m, Vec3(p.x, 0, p.y)); }
+
+    // Far enough that fog has begun to hide what drops out.
+    static constexpr float DETAIL_DISTANCE = 260;
 
     struct Entry {
         Mat material;
+        bool detail;
         int tileX, tileZ;
         std::shared_ptr<Mesh> mesh;
     };
@@ -39,9 +47,11 @@ public:
     static constexpr int FAR_TILE = -100000;
 
 private:
+    MeshBuilder builder(Mat m, const Vec3& p, bool detail);
+
     Vec2 lo_, hi_;
     float tile_;
-    std::map<std::tuple<int, int, int>, std::shared_ptr<Mesh>> meshes_;
+    std::map<std::tuple<int, bool, int, int>, std::shared_ptr<Mesh>> meshes_;
 };
 
 // A capsule of ground kept free of generated buildings.

@@ -287,11 +287,11 @@ void lamps(BuildContext& ctx) {
         Vec3 base = rs.pos + rs.right * (side * (L.halfWidth + BARRIER_THICKNESS + 1.4f));
         if (otherClearance(ctx, base, 0) < 3.0f || ctx.reserved(Vec2(base.x, base.z))) continue;
         const Quat rot = math::lookRotation(flatDirOf(rs.forward));
-        MeshBuilder b = ctx.sink.at(Mat::Lit, base);
+        MeshBuilder b = ctx.sink.detail(Mat::Lit, base);
         b.box(base + Vec3(0, 4.1f, 0), Vec3(0.12f, 4.1f, 0.12f), rot, post, post);
         Vec3 arm = base - rs.right * (side * 1.2f) + Vec3(0, 8.1f, 0);
         b.box(arm, Vec3(1.3f, 0.08f, 0.1f), rot, post, post);
-        MeshBuilder h = ctx.sink.at(lit ? Mat::Glow : Mat::Lit, base);
+        MeshBuilder h = ctx.sink.detail(lit ? Mat::Glow : Mat::Lit, base);
         h.box(base - rs.right * (side * 2.2f) + Vec3(0, 7.95f, 0), Vec3(0.5f, 0.1f, 0.25f), rot, head, head);
     }
 }

@@ -249,7 +249,7 @@ void box(MeshBuilder b, const Lot& lot, float x, float z, float w, float d, floa
 }
 
 void tree(BuildContext& ctx, const Vec3& at, float h, const Color& crown, const Color& trunk) {
-    MeshBuilder b = ctx.sink.at(Mat::Lit, at);
+    MeshBuilder b = ctx.sink.detail(Mat::Lit, at);
     b.box(at + Vec3(0, h * 0.2f, 0), Vec3(0.25f, h * 0.2f, 0.25f), Quat(1, 0, 0, 0), trunk, trunk);
     b.bicone(at + Vec3(0, h * 0.62f, 0), h * 0.36f, h * 0.36f, h * 0.14f, 7, crown, shade(crown, 0.7f), 15);
 }
@@ -259,7 +259,7 @@ void tree(BuildContext& ctx, const Vec3& at, float h, const Color& crown, const 
 void tokyoBuilding(BuildContext& ctx, const Lot& lot) {
     const Palette& pal = ctx.def.palette;
     MeshBuilder lit = ctx.sink.at(Mat::Lit, base(lot));
-    MeshBuilder glow = ctx.sink.at(Mat::Glow, base(lot));
+    MeshBuilder glow = ctx.sink.detail(Mat::Glow, base(lot));
     Color facade = ctx.pick(pal.facades);
     box(lit, lot, 0, 0, lot.w, lot.d, 0, lot.h, facade, ctx.pick(pal.roofs));
     float top = lot.h;
@@ -326,23 +326,24 @@ void shopHouse(BuildContext& ctx, const Lot& lot) {
         return;
     }
     // Windows and balconies on the street side.
+    MeshBuilder trim = ctx.sink.detail(Mat::Lit, base(lot));
     const Color dark = shade(facade, 0.35f), shutter{0.25f, 0.45f, 0.3f, 1};
     for (int f = 0; f < floors; ++f) {
         float y = f * 3.4f;
         if (f == 0) {
             bands(
-                lit, lot, lot.w, lot.d, 0.2f, 3.0f, 10, 2.6f, 0.6f, [&](int) { return dark; }, false);
+                trim, lot, lot.w, lot.d, 0.2f, 3.0f, 10, 2.6f, 0.6f, [&](int) { return dark; }, false);
             continue;
         }
         bands(
-            lit, lot, lot.w, lot.d, y + 0.9f, y + 3.0f, 10, 1.7f, lot.w * 0.22f,
+            trim, lot, lot.w, lot.d, y + 0.9f, y + 3.0f, 10, 1.7f, lot.w * 0.22f,
             [&](int) { return ctx.chance(0.4f) ? shutter : dark; }, false);
         if (lot.detail == 2 && ctx.chance(0.6f))
-            box(lit, lot, 0, lot.d * 0.5f + 0.5f, lot.w - 0.4f, 1.0f, y, y + 0.25f, shade(facade, 0.9f),
+            box(trim, lot, 0, lot.d * 0.5f + 0.5f, lot.w - 0.4f, 1.0f, y, y + 0.25f, shade(facade, 0.9f),
                 facade);
     }
     if (lot.row == 0 && ctx.chance(0.4f)) {
-        MeshBuilder glow = ctx.sink.at(Mat::Glow, base(lot));
+        MeshBuilder glow = ctx.sink.detail(Mat::Glow, base(lot));
         box(glow, lot, 0, lot.d * 0.5f + 0.15f, lot.w * 0.8f, 0.2f, 3.0f, 3.8f,
             ctx.chance(0.5f) ? pal.glow2 : pal.accent, pal.glow);
     }
@@ -406,8 +407,8 @@ void skyscraper(BuildContext& ctx, const Lot& lot) {
         Color brick = ctx.chance(0.7f) ? pal.facades[2 + ctx.randi(0, 2)] : facade;
         box(lit, lot, 0, 0, lot.w, lot.d, 0, lot.h, brick, shade(brick, 0.6f));
         if (lot.detail > 0)
-            bands(lit, lot, lot.w, lot.d, 4, lot.h - 1.5f, lot.detail == 2 ? 3.6f : 7.2f, 1.5f, 1.2f,
-                  [&](int) { return shade(brick, 0.45f); });
+            bands(ctx.sink.detail(Mat::Lit, base(lot)), lot, lot.w, lot.d, 4, lot.h - 1.5f,
+                  lot.detail == 2 ? 3.6f : 7.2f, 1.5f, 1.2f, [&](int) { return shade(brick, 0.45f); });
         if (ctx.chance(0.5f)) {
             Vec3 t = local(lot, lot.w * 0.2f, lot.h, lot.d * 0.1f);
             const Color wood{0.45f, 0.32f, 0.22f, 1};
@@ -427,8 +428,9 @@ void skyscraper(BuildContext& ctx, const Lot& lot) {
         float y1 = t == tiers - 1 ? lot.h : y + lot.h * (t == 0 ? 0.45f : 0.3f);
         box(lit, lot, 0, 0, w, d, y, y1, facade, shade(facade, 0.8f));
         const bool stripes = !glassy && lot.detail > 0;
-        bands(lit, lot, w, d, y + 3, y1 - 2, stripes ? (lot.detail == 2 ? 6.0f : 12.0f) : 1e6f,
-              stripes ? 3.2f : (y1 - y - 5), stripes ? 1.0f : 1.5f, [&](int) { return glass; });
+        bands(stripes ? ctx.sink.detail(Mat::Lit, base(lot)) : lit, lot, w, d, y + 3, y1 - 2,
+              stripes ? (lot.detail == 2 ? 6.0f : 12.0f) : 1e6f, stripes ? 3.2f : (y1 - y - 5),
+              stripes ? 1.0f : 1.5f, [&](int) { return glass; });
         y = y1;
         w *= 0.8f;
         d *= 0.8f;
@@ -442,7 +444,7 @@ void skyscraper(BuildContext& ctx, const Lot& lot) {
 }
 
 void cab(BuildContext& ctx, const Vec3& at, const Vec3& forward) {
-    MeshBuilder b = ctx.sink.at(Mat::Lit, at);
+    MeshBuilder b = ctx.sink.detail(Mat::Lit, at);
     Quat r = math::lookRotation(forward);
     const Color yellow = ctx.def.palette.accent, glass{0.15f, 0.18f, 0.22f, 1};
     b.box(at + Vec3(0, 0.75f, 0), Vec3(0.95f, 0.45f, 2.3f), r, yellow, yellow);
@@ -472,7 +474,7 @@ void newYork(BuildContext& ctx) {
 // --- Nevada: desert, cacti, a few roadside buildings -------------------------
 
 void cactus(BuildContext& ctx, const Vec3& at) {
-    MeshBuilder b = ctx.sink.at(Mat::Lit, at);
+    MeshBuilder b = ctx.sink.detail(Mat::Lit, at);
     const Color green{0.35f, 0.5f, 0.3f, 1};
     float h = ctx.rand(3, 7);
     b.box(at + Vec3(0, h * 0.5f, 0), Vec3(0.35f, h * 0.5f, 0.35f), Quat(1, 0, 0, 0), green,
@@ -494,7 +496,7 @@ void nevada(BuildContext& ctx) {
         if (ctx.chance(0.7f)) {
             cactus(ctx, Vec3(p.x, GROUND_Y, p.y));
         } else {
-            MeshBuilder b = ctx.sink.at(Mat::Lit, p);
+            MeshBuilder b = ctx.sink.detail(Mat::Lit, p);
             float r = ctx.rand(1.5f, 5);
             b.frustum(Vec3(p.x, GROUND_Y, p.y), r, r * 0.55f, r * 0.8f, 5,
                       shade(pal.silhouetteNear, ctx.rand(0.9f, 1.2f)), true, ctx.rand(0, 70));
@@ -508,8 +510,8 @@ void nevada(BuildContext& ctx) {
         Color c = ctx.pick(pal.facades);
         box(lit, lot, 0, 0, lot.w, lot.d, 0, lot.h, c, shade(c, 0.8f));
         bands(
-            lit, lot, lot.w, lot.d, 1.2f, lot.h - 1, 10, 1.6f, 1.5f, [&](int) { return shade(c, 0.4f); },
-            false);
+            ctx.sink.detail(Mat::Lit, base(lot)), lot, lot.w, lot.d, 1.2f, lot.h - 1, 10, 1.6f, 1.5f,
+            [&](int) { return shade(c, 0.4f); }, false);
         MeshBuilder glow = ctx.sink.at(Mat::Glow, base(lot));
         box(glow, lot, lot.w * 0.4f, lot.d * 0.5f + 4, 0.5f, 0.5f, 0, lot.h + 6, pal.glow, pal.glow);
         box(glow, lot, lot.w * 0.4f, lot.d * 0.5f + 4, 4, 0.6f, lot.h + 6, lot.h + 8.5f, pal.glow2, pal.glow);
@@ -521,7 +523,7 @@ void nevada(BuildContext& ctx) {
 void chinaBuilding(BuildContext& ctx, const Lot& lot) {
     const Palette& pal = ctx.def.palette;
     MeshBuilder lit = ctx.sink.at(Mat::Lit, base(lot));
-    MeshBuilder glow = ctx.sink.at(Mat::Glow, base(lot));
+    MeshBuilder glow = ctx.sink.detail(Mat::Glow, base(lot));
     if (lot.h < 14) {
         // A traditional hall: red walls, dark tiled hipped roof with gold trim.
         const Color red{0.62f, 0.12f, 0.1f, 1}, tile = pal.roofs[0];
@@ -572,6 +574,7 @@ void parisBlock(BuildContext& ctx, const Lot& lot) {
         return;
     }
     // Tall windows as columns over five storeys, two iron balcony lines.
+    MeshBuilder trim = ctx.sink.detail(Mat::Lit, base(lot));
     const Color window{0.3f, 0.34f, 0.42f, 1}, iron{0.15f, 0.16f, 0.18f, 1};
     const int cols = std::max(2, static_cast<int>(lot.w / 3.4f));
     const float cw = lot.w / cols;
@@ -579,8 +582,8 @@ void parisBlock(BuildContext& ctx, const Lot& lot) {
         float x = -lot.w * 0.5f + (c + 0.5f) * cw;
         Vec3 a = local(lot, x - 0.55f, 4.5f, lot.d * 0.5f + 0.06f),
              b = local(lot, x + 0.55f, 4.5f, lot.d * 0.5f + 0.06f);
-        lit.quadFacing(a, b, b + Vec3(0, h - 6.5f, 0), a + Vec3(0, h - 6.5f, 0),
-                       yawRot(lot.yaw) * Vec3(0, 0, 1), window);
+        trim.quadFacing(a, b, b + Vec3(0, h - 6.5f, 0), a + Vec3(0, h - 6.5f, 0),
+                        yawRot(lot.yaw) * Vec3(0, 0, 1), window);
     }
     lit.quadFacing(local(lot, -lot.w * 0.5f, 0.3f, lot.d * 0.5f + 0.06f),
                    local(lot, lot.w * 0.5f, 0.3f, lot.d * 0.5f + 0.06f),
@@ -589,12 +592,13 @@ void parisBlock(BuildContext& ctx, const Lot& lot) {
                    shade(stone, 0.55f));
     if (lot.detail == 2)
         for (float y : {7.6f, h - 3.2f})
-            box(lit, lot, 0, lot.d * 0.5f + 0.5f, lot.w, 0.9f, y, y + 0.3f, iron, iron);
+            box(trim, lot, 0, lot.d * 0.5f + 0.5f, lot.w, 0.9f, y, y + 0.3f, iron, iron);
     // Mansard roof and chimneys.
     lit.hipRoof(local(lot, 0, h, 0), lot.w, lot.d, 5.0f, 2.6f, lot.yaw, roof);
     if (lot.detail == 2)
         for (float x : {-0.3f, 0.25f})
-            box(lit, lot, x * lot.w, 0, 1.2f, 2.4f, h + 3, h + 6.5f, shade(stone, 0.85f), shade(stone, 0.6f));
+            box(trim, lot, x * lot.w, 0, 1.2f, 2.4f, h + 3, h + 6.5f, shade(stone, 0.85f),
+                shade(stone, 0.6f));
 }
 
 void paris(BuildContext& ctx) {

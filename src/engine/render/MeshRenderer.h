@@ -19,6 +19,10 @@ public:
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
     bool castShadows = true;
+    // Small detail (window bands, trees, signs) is left out beyond this many
+    // metres from the camera, scaled by the quality level; 0 draws it as far
+    // as the camera sees. Cells of a big merged mesh are judged one by one.
+    float cullDistance = 0;
 
     uint64_t serial() const { return live_.serial(); }
 

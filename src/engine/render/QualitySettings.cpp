@@ -8,11 +8,13 @@ namespace {
 
 const std::vector<QualitySettings::Level>& levels() {
     // "Simple" is the level that must hold 60 fps on two software-rendering
-    // cores; its draw distance is what buys that (fog ends before it).
+    // cores; its draw and detail distances are what buy that (fog ends
+    // before the draw distance). A software rasteriser pays per triangle,
+    // so small far detail costs more than it shows.
     static const std::vector<QualitySettings::Level> list = {
-        {"Fastest", false, false, 500.0f, 0},  {"Fast", false, false, 550.0f, 0},
-        {"Simple", false, false, 600.0f, 2},   {"Good", true, false, 1200.0f, 2},
-        {"Beautiful", true, true, 1500.0f, 4}, {"Fantastic", true, true, 2000.0f, 4},
+        {"Fastest", false, false, 500.0f, 0, 0.8f},  {"Fast", false, false, 550.0f, 0, 0.9f},
+        {"Simple", false, false, 600.0f, 2, 1.0f},   {"Good", true, false, 1200.0f, 2, 2.0f},
+        {"Beautiful", true, true, 1500.0f, 4, 3.0f}, {"Fantastic", true, true, 2000.0f, 4, 4.0f},
     };
     return list;
 }

@@ -15,6 +15,7 @@ public:
         bool reflections; // glossy road highlights
         float drawDistance;
         int defaultAntiAliasing;
+        float detailDistanceScale; // times each mesh's cullDistance
     };
 
     static const std::vector<std::string>& names();

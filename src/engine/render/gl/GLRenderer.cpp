@@ -160,6 +160,7 @@ struct GLRenderer::Impl {
         bool castShadows;
         int variant;
         float distance;
+        float cullDistance; // 0: no limit
     };
 
     struct TextBatch {
@@ -903,6 +904,7 @@ struct GLRenderer::Impl {
             if (!d.material->unlit && level.reflections && d.material->glossiness > 0) v |= SPECULAR;
             d.variant = v;
             d.distance = 0;
+            d.cullDistance = r->cullDistance > 0 ? r->cullDistance * level.detailDistanceScale : 0.0f;
             items.push_back(d);
         }
 
@@ -967,7 +969,7 @@ struct GLRenderer::Impl {
         for (const DrawItem& d : items) {
             if (!d.castShadows || !fr.visible(d.center, d.extent)) continue;
             glUniformMatrix4fv(depth.model, 1, GL_FALSE, glm::value_ptr(d.model));
-            drawMesh(d, fr);
+            drawMesh(d, fr, cam.transform().position());
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glCullFace(GL_BACK);
@@ -976,9 +978,15 @@ struct GLRenderer::Impl {
         shadowsOn = true;
     }
 
-    // Draws an item's mesh, only its cells inside the frustum for a split mesh;
-    // neighbouring visible cells go in one call.
-    void drawMesh(const DrawItem& d, const Frustum& fr) {
+    // How far the box is from the viewer (0 inside it).
+    static float boxDistance(const Vec3& viewer, const Vec3& center, const Vec3& extent) {
+        return glm::length(glm::max(glm::abs(viewer - center) - extent, Vec3(0.0f)));
+    }
+
+    // Draws an item's mesh, only its cells inside the frustum (and within its
+    // cull distance of the viewer) for a split mesh; neighbouring visible
+    // cells go in one call.
+    void drawMesh(const DrawItem& d, const Frustum& fr, const Vec3& viewer) {
         const GpuMesh& g = *d.mesh;
         size_t indexBytes = g.indexType == GL_UNSIGNED_SHORT ? 2 : 4;
         glBindVertexArray(g.vao);
@@ -1002,7 +1010,8 @@ struct GLRenderer::Impl {
         for (const GpuMesh::Chunk& c : g.chunks) {
             Vec3 center = Vec3(d.model * Vec4(c.center, 1.0f));
             Vec3 extent = a3 * c.extent;
-            if (!fr.visible(center, extent)) {
+            if (!fr.visible(center, extent) ||
+                (d.cullDistance > 0 && boxDistance(viewer, center, extent) > d.cullDistance)) {
                 flush();
                 continue;
             }
@@ -1036,7 +1045,7 @@ struct GLRenderer::Impl {
             glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(d->model));
             if (p->normalMat >= 0)
                 glUniformMatrix3fv(p->normalMat, 1, GL_FALSE, glm::value_ptr(d->normalMat));
-            drawMesh(*d, frustum);
+            drawMesh(*d, frustum, camPos);
             self.stats_.meshesDrawn++;
         }
     }
@@ -1263,7 +1272,8 @@ struct GLRenderer::Impl {
         opaque.clear();
         transparent.clear();
         for (DrawItem& d : items) {
-            if (!fr.visible(d.center, d.extent)) {
+            if (!fr.visible(d.center, d.extent) ||
+                (d.cullDistance > 0 && boxDistance(camPos, d.center, d.extent) > d.cullDistance)) {
                 self.stats_.meshesCulled++;
                 continue;
             }

@@ -358,6 +358,59 @@ TEST_F(WindowedRender, ShadowsAndAntiAliasingLevelsRender) {
     QualitySettings::setQualityLevel(2);
 }
 
+// The box is 8 m from the camera (7 m to its nearest face).
+TEST_F(WindowedRender, DetailBeyondItsCullDistanceIsLeftOutScaledByTheQualityLevel) {
+    buildScene();
+    auto* r = box->getComponent<MeshRenderer>();
+    struct Case {
+        float cullDistance;
+        int level; // Simple scales by 1, Fantastic by 4
+        bool drawn;
+    };
+    for (const Case& c : {Case{0, 2, true}, Case{20, 2, true}, Case{5, 2, false}, Case{5, 5, true}}) {
+        r->cullDistance = c.cullDistance;
+        QualitySettings::setQualityLevel(c.level);
+        frames(1);
+        reread();
+        Rgb centre = pixel(160, 96);
+        EXPECT_EQ(centre.r > 100 && centre.g < 60, c.drawn) << c.cullDistance << " m on level " << c.level;
+    }
+    QualitySettings::setQualityLevel(2);
+}
+
+// A big merged mesh is culled cell by cell: its near part stays, its far part goes.
+TEST_F(WindowedRender, CellsOfABigMeshAreJudgedOneByOne) {
+    buildScene();
+    box->setActive(false);
+    auto mesh = std::make_shared<Mesh>();
+    // Many stacked quads facing the camera: one pile 8 m away left of centre,
+    // one 60 m away right of centre (both appear at the same size).
+    for (int i = 0; i < 1200; ++i) {
+        bool far = i % 2 == 1;
+        float z = far ? 60.0f : 0.0f, k = far ? 8.5f : 1.0f, x = far ? 2.4f * k : -2.4f;
+        primitives::addQuad(*mesh, Vec3(x - 0.5f * k, 2 - 0.5f * k, z), Vec3(x - 0.5f * k, 2 + 0.5f * k, z),
+                            Vec3(x + 0.5f * k, 2 + 0.5f * k, z), Vec3(x + 0.5f * k, 2 - 0.5f * k, z),
+                            Vec4(1, 1, 0, 1));
+    }
+    auto unlit = std::make_shared<Material>("Piles", Color{1, 1, 1, 1});
+    unlit->unlit = true;
+    camera->transform().setPosition(Vec3(0, 2, -8));
+    camera->transform().lookAt(Vec3(0, 2, 0));
+    auto* piles = GameObject::create("Piles")->addComponent<MeshRenderer>(mesh, unlit);
+    auto yellow = [&](int x) {
+        Rgb p = pixel(x, 96);
+        return p.r > 200 && p.g > 200 && p.b < 60;
+    };
+    frames(1);
+    EXPECT_TRUE(yellow(160 - 50)) << "near pile";
+    EXPECT_TRUE(yellow(160 + 50)) << "far pile";
+    piles->cullDistance = 30;
+    frames(1);
+    reread();
+    EXPECT_TRUE(yellow(160 - 50)) << "near pile within 30 m";
+    EXPECT_FALSE(yellow(160 + 50)) << "far pile beyond 30 m";
+}
+
 TEST_F(WindowedRender, NoCameraGivesABlackFrameAndResizeRebuildsTargets) {
     frames(1);
     Rgb p = pixel(10, 10);
