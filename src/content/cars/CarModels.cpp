@@ -59,6 +59,10 @@ void addBox(Mesh& m, const Vec3& center, const Vec3& size, const Vec4& color, fl
         addQuad(m, c[f[0]], c[f[1]], c[f[2]], c[f[3]], color, center);
 }
 
+int wheelSides(const CarShape& shape) {
+    return std::max(3, shape.spokes) * 3;
+}
+
 // A flat disc in the plane x = x0 facing `outward` (+1 / -1 on x).
 void addDiscSector(Mesh& m, float x0, float r0, float r1, float a0, float a1, const Vec4& color,
                    float outward) {
@@ -217,10 +221,8 @@ CarMeshes buildCarMeshes(const CarShape& shape) {
 std::shared_ptr<Mesh> buildWheelMesh(const CarShape& shape, float outward) {
     auto mesh = std::make_shared<Mesh>();
     Mesh& m = *mesh;
-    const int sides = std::max(3, shape.spokes) * 3;
+    const int sides = wheelSides(shape);
     float r = shape.wheelRadius;
-    float rim = r * 0.68f;
-    float hub = r * 0.16f;
     float half = shape.wheelWidth * 0.5f;
     float xo = outward * half;  // outer face
     float xi = -outward * half; // inner face
@@ -232,14 +234,29 @@ std::shared_ptr<Mesh> buildWheelMesh(const CarShape& shape, float outward) {
         // Tread.
         addQuad(m, Vec3(xi, t0.y, t0.z), Vec3(xo, t0.y, t0.z), Vec3(xo, t1.y, t1.z), Vec3(xi, t1.y, t1.z),
                 TYRE, Vec3(0.0f));
-        // Sidewalls.
-        addDiscSector(m, xo, rim, r, a0, a1, SIDEWALL, outward);
+        // Sidewalls; from afar the rim is too small to see.
+        addDiscSector(m, xo, 0, r, a0, a1, SIDEWALL, outward);
         addDiscSector(m, xi, 0, r, a0, a1, SIDEWALL, -outward);
-        // The rim: every third sector is a gap between spokes, so the
-        // wheel's turning shows.
+    }
+    return mesh;
+}
+
+std::shared_ptr<Mesh> buildRimMesh(const CarShape& shape, float outward) {
+    auto mesh = std::make_shared<Mesh>();
+    Mesh& m = *mesh;
+    const int sides = wheelSides(shape);
+    float r = shape.wheelRadius;
+    float rim = r * 0.68f;
+    float hub = r * 0.16f;
+    // Just proud of the sidewall so it wins the depth test.
+    float x = outward * (shape.wheelWidth * 0.5f + 0.01f);
+    for (int i = 0; i < sides; ++i) {
+        float a0 = 2 * math::PI * i / sides;
+        float a1 = 2 * math::PI * (i + 1) / sides;
+        // Every third sector is a gap between spokes, so the wheel's turning shows.
         bool spoke = i % 3 != 2;
-        addDiscSector(m, xo - outward * 0.02f, hub, rim, a0, a1, spoke ? shape.rimColor : HUB_DARK, outward);
-        addDiscSector(m, xo - outward * 0.01f, 0, hub, a0, a1, shape.rimColor * 0.8f, outward);
+        addDiscSector(m, x, hub, rim, a0, a1, spoke ? shape.rimColor : HUB_DARK, outward);
+        addDiscSector(m, x + outward * 0.005f, 0, hub, a0, a1, shape.rimColor * 0.8f, outward);
     }
     return mesh;
 }

@@ -66,6 +66,8 @@ CarMeshes buildCarMeshes(const CarShape& shape);
 // A wheel about the x axis through the origin, tyre and rim with spokes;
 // `outward` is +1 for the right-hand wheels (rim facing +x), -1 for the left.
 std::shared_ptr<Mesh> buildWheelMesh(const CarShape& shape, float outward);
+// The spokes and hub on the wheel's outer face, drawn only near the camera.
+std::shared_ptr<Mesh> buildRimMesh(const CarShape& shape, float outward);
 
 // A cone of flame pointing backward (-z) from the origin, for the exhausts.
 std::shared_ptr<Mesh> buildFlameMesh(float length, float radius, const Vec4& color);

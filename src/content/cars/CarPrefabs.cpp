@@ -51,6 +51,8 @@ struct SharedLooks {
     std::array<CarMeshes, CAR_MODELS> bodies;
     std::array<std::shared_ptr<Mesh>, CAR_MODELS> leftWheels;
     std::array<std::shared_ptr<Mesh>, CAR_MODELS> rightWheels;
+    std::array<std::shared_ptr<Mesh>, CAR_MODELS> leftRims;
+    std::array<std::shared_ptr<Mesh>, CAR_MODELS> rightRims;
     std::shared_ptr<Mesh> flameOuter = buildFlameMesh(0.9f, 0.11f, Vec4(1.0f, 0.55f, 0.12f, 1));
     std::shared_ptr<Mesh> flameInner = buildFlameMesh(0.55f, 0.07f, Vec4(0.45f, 0.75f, 1.0f, 1));
 
@@ -60,9 +62,14 @@ struct SharedLooks {
             bodies[car] = buildCarMeshes(shape);
             leftWheels[car] = buildWheelMesh(shape, -1);
             rightWheels[car] = buildWheelMesh(shape, 1);
+            leftRims[car] = buildRimMesh(shape, -1);
+            rightRims[car] = buildRimMesh(shape, 1);
         }
     }
 };
+
+// Beyond this a wheel is a few pixels across and its spokes cannot be seen.
+constexpr float RIM_DISTANCE = 40;
 
 // Meshes are built once and shared by every instance of a model.
 SharedLooks& looks() {
@@ -240,6 +247,9 @@ GameObject* createCar(int car) {
         GameObject* model = child(root, slot.model, hub);
         addRenderer(model, slot.side > 0 ? looks().rightWheels[car] : looks().leftWheels[car],
                     looks().wheels);
+        GameObject* rim = child(model, "Rim", Vec3(0.0f));
+        addRenderer(rim, slot.side > 0 ? looks().rightRims[car] : looks().leftRims[car], looks().wheels);
+        rim->getComponent<MeshRenderer>()->cullDistance = RIM_DISTANCE;
         models[i] = &model->transform();
     }
     data->wheelFL = colliders[0];

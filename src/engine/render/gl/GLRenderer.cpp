@@ -59,7 +59,7 @@ struct TextVertex {
 static_assert(sizeof(TextVertex) == 24);
 
 constexpr int MAX_QUADS_PER_DRAW = 16384;    // uint16 indices
-constexpr size_t CHUNK_MIN_TRIANGLES = 2048; // meshes this big are culled in cells
+constexpr size_t CHUNK_MIN_TRIANGLES = 256; // meshes this big are culled in cells
 constexpr float CHUNK_CELL = 24.0f;          // metres
 constexpr int PARTICLE_FLOATS = 8;           // position, size, rgba
 
