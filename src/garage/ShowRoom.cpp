@@ -147,6 +147,7 @@ void ShowRoom::ShowCarInfo() {
     setActive(PriceBox, !owned);
     if (BtnStart) BtnStart->gameObject()->setActive(owned);
     if (!owned) setText(m_TxtCarPrice, std::to_string(getCarPrice(carIndex)));
+    setText(carNumber, std::to_string(carIndex + 1) + "/" + std::to_string(carCount()));
     setActive(lockBadge, !owned);
     setActive(ownedBadge, owned);
     setFill(SpeedBar, car.Speed());

@@ -73,6 +73,8 @@ public:
     GameObject* ownedBadge = nullptr;
     std::vector<ui::Button*> upgradeButtons;
     std::vector<ui::Text*> levelTexts;
+    // "4/10": which car of the list is on show.
+    ui::Text* carNumber = nullptr;
     // Turns the texts the game holds in Chinese (car names, alerts) into the
     // player's language; null shows them as held.
     std::function<std::string(const std::string&)> localise;
