@@ -779,10 +779,11 @@ struct GLRenderer::Impl {
         glBindVertexArray(0);
     }
 
-    // Rings of unit directions, denser near the horizon where the colours change fast.
+    // Rings of unit directions, denser near the horizon where the colours
+    // change fast. Below -4° the sky is one colour, which the camera's clear
+    // gives for free: a software rasteriser pays for every pixel the dome covers.
     void buildSkyDome() {
-        static const float ELEVATIONS[] = {-90, -30, -10, -4, -1.5f, 0,  1.5f, 3, 6,
-                                           10,  16,  24,  34, 46,    60, 75,   90};
+        static const float ELEVATIONS[] = {-4, -1.5f, 0, 1.5f, 3, 6, 10, 16, 24, 34, 46, 60, 75, 90};
         const int rings = static_cast<int>(sizeof ELEVATIONS / sizeof ELEVATIONS[0]);
         const int segments = 32;
         std::vector<float> verts;
@@ -1050,12 +1051,14 @@ struct GLRenderer::Impl {
         }
     }
 
+    Vec3 skyBelow() const { return look.fog ? rgb(look.fogColor) : rgb(look.groundColor); }
+
     void drawSky(const Mat4& rotationViewProj) {
         if (sky.failed) return;
         use(sky);
         glUniformMatrix4fv(sky.viewProj, 1, GL_FALSE, glm::value_ptr(rotationViewProj));
         Vec3 top = rgb(look.skyTop), hor = rgb(look.skyHorizon);
-        Vec3 below = look.fog ? rgb(look.fogColor) : rgb(look.groundColor);
+        Vec3 below = skyBelow();
         Vec3 fc = rgb(look.fogColor);
         glUniform3fv(sky.skyTop, 1, glm::value_ptr(top));
         glUniform3fv(sky.skyHorizon, 1, glm::value_ptr(hor));
@@ -1294,6 +1297,11 @@ struct GLRenderer::Impl {
         glDepthMask(GL_TRUE);
         if (cam.clear == CameraClear::SolidColor) {
             glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (cam.clear == CameraClear::Sky) {
+            // The sky's colour below the horizon: the dome stops just under it.
+            Vec3 below = skyBelow();
+            glClearColor(below.r, below.g, below.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
