@@ -420,8 +420,9 @@ void landmark(Raster& r, int map, const CityLook& look, float base) {
         const Vec2 centre((a + b) / 2, y - 48 + sag - radius);
         r.fill(
             [=](Vec2 p) {
-                return std::max(std::abs(glm::length(p - centre) - radius) - 0.8f,
-                                std::abs(p.x - (a + b) / 2) - half);
+                // Only the lower arc, between the tower tops.
+                return std::max({std::abs(glm::length(p - centre) - radius) - 0.8f,
+                                 std::abs(p.x - (a + b) / 2) - half, (y - 48) - p.y});
             },
             Rgba{0.3f, 0.32f, 0.38f, 1});
         break;
@@ -437,7 +438,7 @@ void landmark(Raster& r, int map, const CityLook& look, float base) {
                 return hud::sdPolygon(p, {t + Vec2(-6, 0), t + Vec2(-2, -120), t + Vec2(0, -150),
                                           t + Vec2(2, -120), t + Vec2(6, 0)});
             },
-            Rgba{0.1f, 0.25f, 0.28f, 1});
+            Rgba{0.22f, 0.44f, 0.48f, 1});
         r.fill([=](Vec2 p) { return hud::sdCircle(p, t + Vec2(0, -95), 7); }, look.accent);
         Vec2 g(W * 0.25f, base);
         for (float side : {-18.0f, 18.0f})
