@@ -71,11 +71,18 @@ pin=()
 if command -v taskset >/dev/null 2>&1 && [ "$(nproc)" -ge 2 ]; then
     pin=(taskset -c 0,1)
 fi
-LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=2 \
-    xvfb-run -a -s "-screen 0 1024x768x24" "${pin[@]}" "$BENCH" --benchmark_filter='^WindowedRace' \
-    >"$scratch/windowed.txt" 2>"$scratch/windowed-log.txt"
+# Every quality on Tokyo, then Simple on every map.
+windowed() {
+    NC_BENCH_MAP=$1 LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=2 \
+        xvfb-run -a -s "-screen 0 1024x768x24" "${pin[@]}" "$BENCH" --benchmark_filter="$2" \
+        2>>"$scratch/windowed-log.txt" | sed "s/^WindowedRace\//WindowedRace\/map:$1\//"
+}
+windowed 0 '^WindowedRace' >"$scratch/windowed.txt"
 status=$?
-printf '%-10s %8s %10s %9s %7s\n' quality fps "worst ms" "p99 ms" frames
+for map in $MAPS; do
+    [ "$map" = 0 ] || windowed "$map" '^WindowedRace/quality:1/' >>"$scratch/windowed.txt"
+done
+printf '%-20s %8s %10s %9s %7s\n' "map/quality" fps "worst ms" "p99 ms" frames
 found=0
 while read -r line; do
     case "$line" in
@@ -83,13 +90,13 @@ while read -r line; do
     *) continue ;;
     esac
     found=1
-    name=$(echo "$line" | awk '{ print $NF }')
+    name="map $(echo "$line" | sed -n 's/^WindowedRace\/map:\([0-9]\).*/\1/p') $(echo "$line" | awk '{ print $NF }')"
     if echo "$line" | grep -q "ERROR OCCURRED"; then
         echo "$line"
         continue
     fi
     get() { echo "$line" | sed -n "s/.*[[:space:]]$1=\([0-9.]*[kM]*\).*/\1/p"; }
-    printf '%-10s %8s %10s %9s %7s\n' "$name" "$(get fps)" "$(get worst_ms)" "$(get p99_ms)" "$(get frames)"
+    printf '%-20s %8s %10s %9s %7s\n' "$name" "$(get fps)" "$(get worst_ms)" "$(get p99_ms)" "$(get frames)"
 done <"$scratch/windowed.txt"
 if [ "$found" = 0 ]; then
     echo "no windowed results (exit status $status):"
