@@ -7,7 +7,6 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "frontend/LoadingScreen.h"
-#include "race/CareerLevels.h"
 #include "race/GameData.h"
 
 namespace nc {
@@ -40,28 +39,14 @@ void SceneFlow::leaveRace() {
 }
 
 void SceneFlow::home(GameObject* loadingWindow) {
-    if (Engine::instance().scenes().hasScene(MAIN_MENU)) {
-        changeScene(loadingWindow, MAIN_MENU);
-        return;
-    }
-    Log::info("No \"" + MAIN_MENU + "\" scene yet: HOME quits the game");
-    Engine::instance().requestQuit();
+    changeScene(loadingWindow, MAIN_MENU);
 }
 
 void SceneFlow::next(GameObject* loadingWindow, bool immediate) {
-    std::string target = CAREER;
-    if (!Engine::instance().scenes().hasScene(CAREER)) {
-        int map = (GameData::getMapID(GameData::selectedMap) + 1) % GameData::MAP_COUNT;
-        CareerLevels::applyQuickRace(static_cast<GameData::MAP_NAME>(map), GameData::selectedMode);
-        // Boosts are bought for one race in the shop, which this skips.
-        GameData::resetItem();
-        target = raceScene(map);
-        Log::info("No \"" + CAREER + "\" scene yet: NEXT starts a quick race on " + target);
-    }
     if (immediate)
-        loadImmediately(target);
+        loadImmediately(CAREER);
     else
-        changeScene(loadingWindow, target);
+        changeScene(loadingWindow, CAREER);
 }
 
 } // namespace nc

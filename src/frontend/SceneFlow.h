@@ -11,6 +11,8 @@ class SceneFlow {
 public:
     inline static const std::string MAIN_MENU = "MainMenu";
     inline static const std::string CAREER = "CareerMod";
+    inline static const std::string QUICK_RACE = "QuickRace";
+    inline static const std::string SHOP = "Buy";
     inline static const std::string RACE_PREFIX = "SLevel_";
 
     // "SLevel_" + the map's scene number.
@@ -28,12 +30,9 @@ public:
     // Normal game time again and the store on disk: every way out of a race.
     static void leaveRace();
 
-    // To the main menu by the loading window; while the game has no main
-    // menu scene, quits instead.
+    // To the main menu by the loading window.
     static void home(GameObject* loadingWindow);
-    // To the career carousel (at once or by the loading window); while the
-    // game has no carousel scene, starts a quick race with the same mode on
-    // the next map.
+    // To the career carousel, at once or by the loading window.
     static void next(GameObject* loadingWindow, bool immediate);
 };
 

@@ -37,7 +37,8 @@ void Button::refresh() {
     const ButtonLook& l = look();
     if (targetGraphic) {
         targetGraphic->sprite = l.sprite ? l.sprite : normal.sprite;
-        targetGraphic->color = l.color;
+        targetGraphic->color =
+            Color{l.color.r * tint.r, l.color.g * tint.g, l.color.b * tint.b, l.color.a * tint.a};
     }
     if (label) label->color = l.textColor;
 }

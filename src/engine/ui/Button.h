@@ -35,6 +35,9 @@ public:
     ButtonLook highlighted{nullptr, {0.96f, 0.96f, 0.96f, 1}, {1, 1, 1, 1}};
     ButtonLook pressed{nullptr, {0.78f, 0.78f, 0.78f, 1}, {0.9f, 0.9f, 0.9f, 1}};
     ButtonLook disabled{nullptr, {0.78f, 0.78f, 0.78f, 0.5f}, {1, 1, 1, 0.5f}};
+    // Multiplies the target graphic's colour in every state: a screen's own
+    // shade over the looks (a selected or dimmed choice).
+    Color tint{1, 1, 1, 1};
     // The content (child widgets) moves by this while pressed.
     Vec2 pressedOffset{0, 2};
     std::function<void()> onClick;

@@ -1,6 +1,7 @@
 #pragma once
 
 // The retained widgets, for screens and their builders.
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Painter.h"

@@ -36,6 +36,12 @@ bool hasWidgetAbove(const GameObject* object) {
     return false;
 }
 
+// The drawing order of a child object among its siblings: its first widget's.
+int orderOf(const Transform* child) {
+    const Widget* w = child->gameObject()->getComponent<Widget>();
+    return w ? w->sortingOrder : 0;
+}
+
 } // namespace
 
 CanvasLayout CanvasLayout::forScreen(int width, int height) {
@@ -170,7 +176,20 @@ void UiSystem::visit(GameObject* object, const Frame& frame) {
                            : Vec2(inner.fill.x, inner.fill.y);
         inner.parent = first;
     }
-    for (Transform* child : object->transform().children()) {
+    const std::vector<Transform*>& children = object->transform().children();
+    bool ordered =
+        std::any_of(children.begin(), children.end(), [](Transform* c) { return orderOf(c) != 0; });
+    if (!ordered) {
+        for (Transform* child : children) {
+            GameObject* o = child->gameObject();
+            if (o->activeInHierarchy()) visit(o, inner);
+        }
+        return;
+    }
+    std::vector<Transform*> sorted(children);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](Transform* a, Transform* b) { return orderOf(a) < orderOf(b); });
+    for (Transform* child : sorted) {
         GameObject* o = child->gameObject();
         if (o->activeInHierarchy()) visit(o, inner);
     }

@@ -29,6 +29,10 @@ public:
     // Whether pointers that come down on it stop here (and go to the nearest
     // widget up the tree that handles them) instead of passing to what lies below.
     bool raycastTarget = false;
+    // Among siblings, objects whose first widget has a higher order are drawn
+    // (and take pointers) above those with a lower one; equal orders keep
+    // their sibling order.
+    int sortingOrder = 0;
 
     // Where the last UI pass put it, in canvas units from the canvas origin.
     const Rect2D& canvasRect() const { return canvasRect_; }

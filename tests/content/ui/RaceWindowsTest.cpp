@@ -46,6 +46,8 @@ struct RaceWindowsTest : ::testing::Test {
         installInput(*engine, true);
         for (int map = 0; map < GameData::MAP_COUNT; ++map)
             engine->scenes().registerScene("SLevel_" + std::to_string(map), [](Scene&) {});
+        for (const char* menu : {"MainMenu", "CareerMod"})
+            engine->scenes().registerScene(menu, [](Scene&) {});
         GameObject* hudObject = GameObject::create("HUD");
         hudObject->setActive(false);
         hud = hudObject->addComponent<MenuRenderer>();
@@ -137,14 +139,12 @@ TEST_F(RaceWindowsTest, EachButtonRunsItsScreensAction) {
     struct Case {
         int window; // 0 won, 1 lost, 2 paused
         const char* caption;
-        const char* loadingScene; // what the loading window was given, or "" for none
-        bool quits;
+        const char* loadingScene; // what the loading window was given
     };
-    // No menu scenes exist here: HOME quits and NEXT races the next map.
     const Case cases[] = {
-        {0, "RESTART", "SLevel_3", false}, {0, "HOME", "", true},
-        {1, "NEXT", "SLevel_4", false},    {1, "RESTART", "SLevel_3", false},
-        {2, "RESTART", "SLevel_3", false}, {2, "HOME", "", true},
+        {0, "RESTART", "SLevel_3"}, {0, "HOME", "MainMenu"}, {1, "NEXT", "CareerMod"},
+        {1, "RESTART", "SLevel_3"}, {1, "HOME", "MainMenu"}, {2, "RESTART", "SLevel_3"},
+        {2, "HOME", "MainMenu"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.caption) + " in window " + std::to_string(c.window));
@@ -156,18 +156,15 @@ TEST_F(RaceWindowsTest, EachButtonRunsItsScreensAction) {
         Time::setTimeScale(0);
         click(windows[c.window], c.caption);
         EXPECT_FLOAT_EQ(Time::timeScale(), 1);
-        EXPECT_EQ(engine->quitRequested(), c.quits);
-        if (*c.loadingScene) {
-            EXPECT_EQ(LoadingScreen::sceneName, c.loadingScene);
-            EXPECT_TRUE(loading->activeSelf());
-        }
+        EXPECT_FALSE(engine->quitRequested());
+        EXPECT_EQ(LoadingScreen::sceneName, c.loadingScene);
+        EXPECT_TRUE(loading->activeSelf());
     }
 }
 
-TEST_F(RaceWindowsTest, TheWonScreensNextRacesTheNextMapAtOnce) {
-    GameData::selectedMap = GameData::CHINA;
+TEST_F(RaceWindowsTest, TheWonScreensNextGoesToTheCareerAtOnce) {
     click(game->CompleteWindow, "NEXT");
-    EXPECT_EQ(engine->scenes().activeScene()->name(), "SLevel_5");
+    EXPECT_EQ(engine->scenes().activeScene()->name(), "CareerMod");
 }
 
 TEST_F(RaceWindowsTest, ResumeClosesThePauseWindowAndRunsTheRace) {

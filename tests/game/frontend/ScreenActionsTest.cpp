@@ -117,59 +117,6 @@ TEST_F(ScreenActionsTest, ResumeFlushesAndContinuesThePausedRace) {
     EXPECT_FALSE(paused->gameObject()->activeSelf());
 }
 
-TEST_F(ScreenActionsTest, WithoutAMainMenuHomeQuitsAfterTheFlush) {
-    registerScenes(false);
-    for (ScreenKind screen : {ScreenKind::Won, ScreenKind::Lost, ScreenKind::Paused}) {
-        LogCapture log;
-        Time::setTimeScale(0);
-        PreferenceStore::instance().setInt("home" + std::to_string(static_cast<int>(screen)), 1);
-        click(screen, "HOME");
-        EXPECT_TRUE(engine->quitRequested());
-        EXPECT_FLOAT_EQ(Time::timeScale(), 1);
-        EXPECT_TRUE(fileHas("home" + std::to_string(static_cast<int>(screen))));
-        EXPECT_FALSE(loading->activeSelf());
-        EXPECT_EQ(log.count("HOME quits the game"), 1);
-    }
-}
-
-TEST_F(ScreenActionsTest, WithoutTheCareerNextRacesTheNextMapWithTheSameMode) {
-    struct Case {
-        ScreenKind screen;
-        GameData::MAP_NAME map;
-        GameData::GAME_MODE mode;
-        const char* scene;
-    };
-    const Case cases[] = {
-        {ScreenKind::Won, GameData::NEVADA, GameData::TIME_TRIAL, "SLevel_4"},
-        {ScreenKind::Won, GameData::PARIS, GameData::NORMAL, "SLevel_0"}, // round to the first map
-        {ScreenKind::Lost, GameData::HANOI, GameData::CHECK_POINT, "SLevel_2"},
-    };
-    registerScenes(false);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.scene);
-        engine->scenes().unloadActive();
-        buildScene();
-        buildScreens();
-        engine->runFrame(FRAME);
-        GameData::selectedMap = c.map;
-        GameData::selectedMode = c.mode;
-        GameData::level = 12;
-        GameData::isDoubleReward = true;
-        GameData::numberRaces = 5;
-        LogCapture log;
-        click(c.screen, "NEXT");
-        settle();
-        EXPECT_EQ(sceneName(), c.scene);
-        EXPECT_EQ(GameData::getMapID(GameData::selectedMap), GameData::getMapID((c.map + 1) % 6));
-        EXPECT_EQ(GameData::selectedMode, c.mode);
-        EXPECT_EQ(GameData::level, -1) << "a quick race";
-        EXPECT_EQ(GameData::numberRaces, 2) << "with the quick race's laps";
-        EXPECT_FALSE(GameData::isDoubleReward) << "boosts are for the race they were bought for";
-        EXPECT_EQ(log.count("NEXT starts a quick race on " + std::string(c.scene)), 1);
-        EXPECT_FALSE(engine->quitRequested());
-    }
-}
-
 TEST_F(ScreenActionsTest, EscapePausesTheRaceAndEscapeAgainResumesIt) {
     engine->scenes().unloadActive();
     startRace();

@@ -1,0 +1,61 @@
+#include "frontend/MainMenu.h"
+
+#include "data/ProfileManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/platform/ADManager.h"
+#include "engine/ui/Text.h"
+#include "frontend/ResultTexts.h"
+#include "frontend/SceneFlow.h"
+
+namespace nc {
+
+void MainMenu::start() {
+    ProfileManager::init();
+    if (audioSource) {
+        audioSource->volume = ProfileManager::setttings->MusicVolume() / 100.0f;
+        audioSource->play();
+    }
+    ResultTexts::fillWallet(m_TxtCash, m_TxtStar);
+}
+
+void MainMenu::update() {
+    if (!Input::getKeyUp(Key::Escape)) return;
+    // A scene change under way is not undone by a key.
+    if (LoadingWindow && LoadingWindow->activeInHierarchy()) return;
+    OnClick("EXIT");
+}
+
+void MainMenu::OnClick(const std::string& action) {
+    if (action == "PLAY") {
+        SceneFlow::loadImmediately(SceneFlow::CAREER);
+    } else if (action == "SETTING") {
+        SceneFlow::changeScene(LoadingWindow, "Setting");
+    } else if (action == "ACHIVEMENTS") {
+        SceneFlow::changeScene(LoadingWindow, "Achievement");
+    } else if (action == "SHOP") {
+        SceneFlow::changeScene(LoadingWindow, "Showroom");
+    } else if (action == "EXIT") {
+        ADManager::instance().exitGame();
+    } else if (action == "YES") {
+        Engine::instance().requestQuit();
+    } else if (action == "NO") {
+        if (ExitWindow) ExitWindow->setActive(false);
+    } else if (action == "ADDCOIN") {
+        ui::Text* cashText = m_TxtCash;
+        ADManager::instance().showVideo([cashText] {
+            ProfileManager::init();
+            UserProfile* user = ProfileManager::userProfile;
+            user->setCash(user->Cash() + COIN_REWARD);
+            if (cashText) cashText->text = std::to_string(user->Cash());
+        });
+    }
+}
+
+void MainMenu::Yinsi() {
+    ADManager::instance().yizc();
+}
+
+} // namespace nc

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <string>
+
+namespace nc {
+
+class AudioSource;
+class GameObject;
+namespace ui {
+class Text;
+}
+
+// The main menu: the wallet, the way into the career, the settings,
+// achievements and showroom, free coins, and leaving the game. Releasing the
+// back key acts as "EXIT".
+class MainMenu : public Component {
+public:
+    static constexpr int COIN_REWARD = 10000;
+
+    GameObject* LoadingWindow = nullptr;
+    GameObject* ExitWindow = nullptr;
+    ui::Text* m_TxtCash = nullptr;
+    ui::Text* m_TxtStar = nullptr;
+    AudioSource* audioSource = nullptr;
+
+    void start() override;
+    void update() override;
+    // "PLAY", "SETTING", "ACHIVEMENTS", "SHOP", "EXIT", "YES", "NO",
+    // "ADDCOIN"; anything else is ignored.
+    void OnClick(const std::string& action);
+    // The privacy-policy page of the host.
+    void Yinsi();
+};
+
+} // namespace nc
