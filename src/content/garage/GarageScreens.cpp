@@ -11,6 +11,7 @@
 #include "data/UserProfile.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Ui.h"
 #include "garage/Buy.h"
 #include "garage/ShowRoom.h"
@@ -142,7 +143,14 @@ Popups popups(GameObject* root, const MenuArt& art, const Click& click) {
     c = card(p.alert, "Card", POPUP_CARD)->gameObject();
     p.alertTitle = text(c, "AlertTitle", Rect2D{20, 22, POPUP_CARD.width - 40, 44}, "", 28, P::TEXT,
                         ui::TextAnchor::MiddleCenter, true);
-    p.alertMessage = text(c, "AlertMessage", Rect2D{20, 84, POPUP_CARD.width - 40, 70}, "", 18, P::TEXT);
+    // The message may colour its amount.
+    ui::RichText* message = child(c, "AlertMessage")->addComponent<ui::RichText>();
+    message->rect = Rect2D{20, 84, POPUP_CARD.width - 40, 70};
+    message->fontSize = 18;
+    message->color = P::TEXT;
+    message->shadowColor = Color{0, 0, 0, 0.45f};
+    message->shadowOffset = Vec2(0, 1.5f);
+    p.alertMessage = message;
     popupButtons(c, art, click, nullptr, nullptr);
     return p;
 }
