@@ -19,7 +19,7 @@ struct GarageArt {
     static constexpr float SWATCH = 44;
     static constexpr float MARKER = 54;
     static constexpr float ICON = 56;
-    static constexpr float MAP_W = 348, MAP_H = 200;
+    static constexpr float MAP_W = 348, MAP_H = 230;
     static constexpr int SEGMENTS = 5; // one per upgrade level
 
     std::shared_ptr<ui::Sprite> backdrop;     // the shop's full-screen background

@@ -313,9 +313,9 @@ BoostRow boostRow(Buy* screen, GameObject* cardObject, int row, const char* capt
 ui::Text* briefLine(GameObject* cardObject, const char* name, float y,
                     const std::shared_ptr<ui::Sprite>& icon, float x = 14,
                     float w = MISSION_CARD.width - 28) {
-    ui::Panel* p = chip(cardObject, name, Rect2D{x, y, w, 40}, Color{1, 1, 1, 0.1f});
-    image(p->gameObject(), "Icon", Rect2D{10, 6, 28, 28}, icon);
-    return text(p->gameObject(), "Text", Rect2D{44, 0, w - 56, 40}, "", 17, P::TEXT,
+    ui::Panel* p = chip(cardObject, name, Rect2D{x, y, w, 46}, Color{1, 1, 1, 0.1f});
+    image(p->gameObject(), "Icon", Rect2D{11, 9, 28, 28}, icon);
+    return text(p->gameObject(), "Text", Rect2D{46, 0, w - 58, 46}, "", 18, P::TEXT,
                 ui::TextAnchor::MiddleLeft);
 }
 
@@ -354,10 +354,8 @@ ShowRoom* buildShowroomScreen() {
 
     paintCard(screen, root, garageArt);
     ui::Panel* counter = chip(root, "Counter", COUNTER, Color{1, 1, 1, 0.12f});
-    text(counter->gameObject(), "Caption", Rect2D{14, 0, 60, COUNTER.height}, "CAR", 15, P::MUTED,
-         ui::TextAnchor::MiddleLeft);
-    screen->carNumber = text(counter->gameObject(), "Number", Rect2D{60, 0, 78, COUNTER.height}, "1/10", 22,
-                             P::TEXT, ui::TextAnchor::MiddleRight, true);
+    screen->carNumber = text(counter->gameObject(), "Number", Rect2D{0, 0, COUNTER.width, COUNTER.height},
+                             "1/10", 24, P::TEXT, ui::TextAnchor::MiddleCenter, true);
 
     screen->m_TxtName = text(root, "CarName", Rect2D{STAGE_X, 64, STAGE_W, 42}, "", 30, P::TEXT,
                              ui::TextAnchor::MiddleCenter, true);
@@ -432,21 +430,26 @@ Buy* buildBuyScreen() {
     // The builder runs once the race is chosen, so the caption can be fixed here.
     text(frame->gameObject(), "MapName", Rect2D{14, GarageArt::MAP_H - 40, 220, 34},
          mapCaption(GameData::selectedMap), 24, P::TEXT, ui::TextAnchor::MiddleLeft, true);
-    std::string race = GameData::level < 0 ? "QUICK RACE" : "LEVEL " + std::to_string(GameData::level + 1);
     ui::Panel* tag = chip(frame->gameObject(), "Race",
                           Rect2D{GarageArt::MAP_W - 132, GarageArt::MAP_H - 40, 120, 30}, P::CARD_EDGE);
-    text(tag->gameObject(), "Caption", Rect2D{8, 0, 104, 30}, race, 15, P::ACCENT,
-         ui::TextAnchor::MiddleCenter, true);
+    if (GameData::level < 0) {
+        text(tag->gameObject(), "Caption", Rect2D{8, 0, 104, 30}, "QUICK RACE", 15, P::ACCENT,
+             ui::TextAnchor::MiddleCenter, true);
+    } else {
+        // Caption and number apart, so the caption is translated.
+        text(tag->gameObject(), "Caption", Rect2D{10, 0, 66, 30}, "LEVEL", 15, P::ACCENT,
+             ui::TextAnchor::MiddleRight, true);
+        text(tag->gameObject(), "Number", Rect2D{80, 0, 32, 30}, std::to_string(GameData::level + 1), 15,
+             P::ACCENT, ui::TextAnchor::MiddleLeft, true);
+    }
 
     float y = 12 + GarageArt::MAP_H + 14;
     screen->m_TxtGoal = briefLine(mission, "Goal", y, garageArt.flag);
-    screen->m_TxtLap_Time = briefLine(mission, "LapTime", y + 52, garageArt.clock, 14, 166);
-    screen->m_TxtOpponent = briefLine(mission, "Opponents", y + 52, garageArt.rivals, 192, 166);
-    text(mission, "Hint", Rect2D{14, MISSION_CARD.height - 38, MISSION_CARD.width - 28, 28},
-         "Boosts last for one race", 14, P::MUTED);
+    screen->m_TxtLap_Time = briefLine(mission, "LapTime", y + 58, garageArt.clock, 14, 166);
+    screen->m_TxtOpponent = briefLine(mission, "Opponents", y + 58, garageArt.rivals, 192, 166);
 
     GameObject* boosts = card(root, "Boosts", BOOST_CARD)->gameObject();
-    text(boosts, "Caption", Rect2D{16, 8, 200, 34}, "BOOSTS", 20, P::TEXT, ui::TextAnchor::MiddleLeft, true);
+    text(boosts, "Caption", Rect2D{16, 8, 200, 34}, "SHOP", 20, P::TEXT, ui::TextAnchor::MiddleLeft, true);
     BoostRow first = boostRow(screen, boosts, 0, "1ST POSITION", "Start at the front of the grid",
                               "BUY_1ST_POS", garageArt.firstPlace, art);
     BoostRow nitro = boostRow(screen, boosts, 1, "FULL NITRO", "Start with a full nitro bar",
