@@ -36,9 +36,13 @@ GameObject* RotationGallery::getNextItemIndex() {
 }
 
 GameObject* RotationGallery::getPrevItemIndex() {
-    GameObject* item = _queue->RemoveAt(_queue->Count() - 1);
-    _queue->Insert(0, item);
-    return item;
+    // The ring turns back by one; the shown items are always its three
+    // newest, so the one entering at the left is the third newest. (The
+    // newest itself is the item that just left the right slot.)
+    GameObject* newest = _queue->RemoveAt(_queue->Count() - 1);
+    _queue->Insert(0, newest);
+    int n = _queue->Count();
+    return (*_queue)[((n - 3) % n + n) % n];
 }
 
 Routine RotationGallery::delaySlot(GameObject* object, float time, bool act, int slot) {

@@ -29,7 +29,8 @@ public:
     void LeftButtonClicked();
     // The item that enters at the right: the oldest, turned round to the newest.
     GameObject* getNextItemIndex();
-    // The item that enters at the left: the newest, turned round to the oldest.
+    // The item that enters at the left: the ring turned back by one, whose
+    // third newest is then the item before the left slot.
     GameObject* getPrevItemIndex();
     Routine delaySlot(GameObject* object, float time, bool act, int slot);
 };

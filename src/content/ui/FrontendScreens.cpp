@@ -267,7 +267,8 @@ MapCM* careerPanel(GameObject* parent, int level, GameObject* loadingWindow, Gam
     cover->rect = Rect2D{-4, -(button.y - 12), FA::THUMB_W, FA::THUMB_H};
     cover->color = Color{0.02f, 0.03f, 0.06f, 0.6f};
     cover->cornerRadius = 12;
-    cover->raycastTarget = true;
+    ui::Button* coverButton = cover->gameObject()->addComponent<ui::Button>();
+    coverButton->onClick = [panel] { panel->OnClick("LOCKED"); };
     image(cover->gameObject(), "Padlock", Rect2D{FA::THUMB_W / 2 - 26, 22, 52, 52}, fa.lock);
     panel->btnLock = lock->gameObject();
     panelMotion(parts);
