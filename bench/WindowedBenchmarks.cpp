@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,6 +34,15 @@ int measuredFrames() {
     return n > 0 ? n : DEFAULT_FRAMES;
 }
 
+// Processor time of the whole process (every thread), in seconds: unlike the
+// wall clock it does not count time the machine gave to other work.
+double processSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
+
 int benchMap() {
     const char* env = std::getenv("NC_BENCH_MAP");
     int map = env ? std::atoi(env) : 0;
@@ -49,6 +59,7 @@ void windowedRace(benchmark::State& state, int quality) {
     const int frames = measuredFrames();
     std::vector<double> times;
     times.reserve(static_cast<size_t>(frames));
+    double cpuStart = 0, cpuSeconds = 0;
     for (auto _ : state) {
         // Through the countdown in long frames, untimed: the race is measured.
         if (!session.runUntilRacing(200, COUNTDOWN_FRAME)) {
@@ -56,6 +67,7 @@ void windowedRace(benchmark::State& state, int quality) {
             return;
         }
         session.runFrames(WARM_UP_FRAMES);
+        cpuStart = processSeconds();
         auto last = std::chrono::steady_clock::now();
         for (int i = 0; i < frames; ++i) {
             session.engine().runFrame(FRAME);
@@ -63,6 +75,7 @@ void windowedRace(benchmark::State& state, int quality) {
             times.push_back(std::chrono::duration<double>(now - last).count());
             last = now;
         }
+        cpuSeconds = processSeconds() - cpuStart;
         double total = 0;
         for (double t : times)
             total += t;
@@ -78,6 +91,8 @@ void windowedRace(benchmark::State& state, int quality) {
     state.counters["worst_ms"] = sorted.back() * 1000;
     state.counters["p99_ms"] = sorted[sorted.size() * 99 / 100] * 1000;
     state.counters["frames"] = static_cast<double>(times.size());
+    // Both cores' work per frame: under 33 ms leaves room for 60 fps on two.
+    state.counters["cpu_ms"] = cpuSeconds * 1000 / static_cast<double>(times.size());
 }
 
 const bool registered = [] {

@@ -82,7 +82,7 @@ status=$?
 for map in $MAPS; do
     [ "$map" = 0 ] || windowed "$map" '^WindowedRace/quality:1/' >>"$scratch/windowed.txt"
 done
-printf '%-20s %8s %10s %9s %7s\n' "map/quality" fps "worst ms" "p99 ms" frames
+printf '%-20s %8s %10s %9s %13s %7s\n' "map/quality" fps "worst ms" "p99 ms" "cpu ms/frame" frames
 found=0
 while read -r line; do
     case "$line" in
@@ -96,7 +96,8 @@ while read -r line; do
         continue
     fi
     get() { echo "$line" | sed -n "s/.*[[:space:]]$1=\([0-9.]*[kM]*\).*/\1/p"; }
-    printf '%-20s %8s %10s %9s %7s\n' "$name" "$(get fps)" "$(get worst_ms)" "$(get p99_ms)" "$(get frames)"
+    printf '%-20s %8s %10s %9s %13s %7s\n' "$name" "$(get fps)" "$(get worst_ms)" "$(get p99_ms)" "$(get cpu_ms)" \
+        "$(get frames)"
 done <"$scratch/windowed.txt"
 if [ "$found" = 0 ]; then
     echo "no windowed results (exit status $status):"
