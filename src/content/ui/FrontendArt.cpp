@@ -499,7 +499,6 @@ std::shared_ptr<ui::Sprite> emblem() {
 
 FrontendArt make() {
     FrontendArt art;
-    art.maps = {tokyo(), hanoi(), newYork(), nevada(), china(), paris()};
     art.lock = lockIcon();
     art.modeNormal = flagIcon();
     art.modeTimeTrial = stopwatchIcon();
@@ -521,6 +520,15 @@ FrontendArt make() {
 const FrontendArt& FrontendArt::get() {
     static const FrontendArt art = make();
     return art;
+}
+
+std::shared_ptr<ui::Sprite> FrontendArt::mapPicture(int map) {
+    static std::array<std::shared_ptr<ui::Sprite>, 6> pictures;
+    using Painter = std::shared_ptr<ui::Sprite> (*)();
+    static const Painter PAINTERS[] = {tokyo, hanoi, newYork, nevada, china, paris};
+    size_t i = map >= 0 && map < 6 ? static_cast<size_t>(map) : 1;
+    if (!pictures[i]) pictures[i] = PAINTERS[i]();
+    return pictures[i];
 }
 
 const char* FrontendArt::cityName(int map) {

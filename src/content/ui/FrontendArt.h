@@ -15,8 +15,6 @@ struct FrontendArt {
     static constexpr float THUMB_W = 232, THUMB_H = 120; // map pictures, canvas units
     static constexpr float ICON = 40;                    // square icons, canvas units
 
-    // One picture per city, by map number (TOKYO 0 .. PARIS 5).
-    std::array<std::shared_ptr<ui::Sprite>, 6> maps;
     std::shared_ptr<ui::Sprite> lock;
     // Race modes: a chequered flag, a stopwatch, a checkpoint arch.
     std::shared_ptr<ui::Sprite> modeNormal, modeTimeTrial, modeCheckPoint;
@@ -28,6 +26,9 @@ struct FrontendArt {
     std::shared_ptr<ui::Sprite> emblem;
 
     static const FrontendArt& get();
+    // The picture of a city, by map number (TOKYO 0 .. PARIS 5; HANOI
+    // outside), drawn when a screen first needs it.
+    static std::shared_ptr<ui::Sprite> mapPicture(int map);
     // A city's display name in English capitals, "TOKYO" .. "PARIS"; "HANOI" outside.
     static const char* cityName(int map);
 };

@@ -129,12 +129,11 @@ struct PanelParts {
 // moves it between the three slots.
 PanelParts panelFrame(GameObject* parent, const std::string& name, GameData::MAP_NAME map,
                       const MenuArt& art) {
-    const FA& fa = FA::get();
     PanelParts parts;
     ui::Panel* p = card(parent, name, Rect2D{CENTRE_X, PANEL_Y, PANEL_W, PANEL_H});
     p->raycastTarget = false;
     parts.root = p->gameObject();
-    image(parts.root, "Map", Rect2D{12, 12, FA::THUMB_W, FA::THUMB_H}, fa.maps[static_cast<size_t>(map)]);
+    image(parts.root, "Map", Rect2D{12, 12, FA::THUMB_W, FA::THUMB_H}, FA::mapPicture(map));
     text(parts.root, "City", Rect2D{24, 98, 150, 30}, FA::cityName(map), 22, P::TEXT,
          ui::TextAnchor::MiddleLeft, true);
     // Three slots, lit by the stars the level holds.
@@ -208,17 +207,32 @@ std::shared_ptr<ui::Sprite> modeIcon(GameData::GAME_MODE mode) {
     return fa.modeNormal;
 }
 
-std::string lapsText(const CareerLevel& row) {
+// The laps, or the time limit (after the checkpoints needed): figures and
+// units in texts of their own, so that the translator finds the units.
+void limitsChip(GameObject* chip, const CareerLevel& row) {
+    auto figure = [chip](const char* name, float x, float w, int value) {
+        text(chip, name, Rect2D{x, 0, w, 26}, std::to_string(value), 14, P::TEXT, ui::TextAnchor::MiddleRight,
+             true);
+    };
+    auto unit = [chip](const char* name, float x, float w, const char* caption) {
+        text(chip, name, Rect2D{x, 0, w, 26}, caption, 12, P::MUTED, ui::TextAnchor::MiddleLeft);
+    };
     switch (row.mode) {
-    case GameData::TIME_TRIAL:
-        return std::to_string(static_cast<int>(row.duration)) + " SEC";
-    case GameData::CHECK_POINT:
-        return std::to_string(row.checkpoints) + " CP  " + std::to_string(static_cast<int>(row.duration)) +
-               " SEC";
     case GameData::NORMAL:
-        break;
+        figure("Laps", 8, 30, row.laps);
+        unit("LapsUnit", 40, 58, row.laps == 1 ? "LAP" : " LAPS");
+        return;
+    case GameData::TIME_TRIAL:
+        figure("Time", 8, 36, static_cast<int>(row.duration));
+        unit("TimeUnit", 46, 52, " SEC");
+        return;
+    case GameData::CHECK_POINT:
+        image(chip, "Checkpoints", Rect2D{6, 4, 18, 18}, FA::get().modeCheckPoint)->preserveAspect = true;
+        figure("Count", 24, 12, row.checkpoints);
+        figure("Time", 38, 28, static_cast<int>(row.duration));
+        unit("TimeUnit", 68, 34, " SEC");
+        return;
     }
-    return std::to_string(row.laps) + (row.laps == 1 ? " LAP" : " LAPS");
 }
 
 MapCM* careerPanel(GameObject* parent, int level, GameObject* loadingWindow, GameObject* alert,
@@ -249,8 +263,14 @@ MapCM* careerPanel(GameObject* parent, int level, GameObject* loadingWindow, Gam
 
     image(o, "ModeIcon", Rect2D{16, 136, 26, 26}, modeIcon(row.mode))->preserveAspect = true;
     panel->modeLabel =
-        text(o, "Mode", Rect2D{48, 136, 118, 26}, "", 17, P::ACCENT, ui::TextAnchor::MiddleLeft);
-    text(o, "Limits", Rect2D{164, 136, 78, 26}, lapsText(row), 13, P::MUTED, ui::TextAnchor::MiddleRight);
+        text(o, "Mode", Rect2D{48, 136, PANEL_W - 64, 26}, "", 17, P::ACCENT, ui::TextAnchor::MiddleLeft);
+    // The laps or the time (and checkpoints) on a chip across from the level number.
+    ui::Panel* limits = child(o, "LimitsChip")->addComponent<ui::Panel>();
+    limits->rect = Rect2D{FA::THUMB_W + 12 - 8 - 104, 20, 104, 26};
+    limits->color = P::CHIP;
+    limits->cornerRadius = 13;
+    limits->raycastTarget = false;
+    limitsChip(limits->gameObject(), row);
     panel->txtP1 = rewardRow(o, 0, 3, "", art);
     panel->txtP2 = rewardRow(o, 1, 2, "", art);
     panel->txtP3 = rewardRow(o, 2, 1, "", art);
@@ -457,7 +477,7 @@ QuickRace* buildQuickRaceScreen() {
                  {"TIMETRIAL", "TIME TRIAL", fa.modeTimeTrial, &screen->btnTimeTrial}};
     for (const auto& m : modes) {
         ui::Button* b = iconButton(root, std::string("Mode") + m.action, Rect2D{x, Y, W, 50}, m.caption,
-                                   art.secondary, m.icon, 26, press(onClick, m.action));
+                                   art.choice, m.icon, 26, press(onClick, m.action));
         b->label->fontSize = 16;
         *m.field = b;
         x += W + GAP;

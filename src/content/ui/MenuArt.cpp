@@ -133,6 +133,13 @@ MenuArt MenuArt::make() {
         // Lit by the press: the accent shows through, darker at the top edge.
         ButtonColors{Rgba{0.0f, 0.24f, 0.36f, 1}, Rgba{0.03f, 0.42f, 0.56f, 1}, cyan, none, true},
         ButtonColors{greyTop, greyBottom, greyEdge, none, false}, P::TEXT, Color{0.7f, 0.72f, 0.76f, 1});
+    const Rgba blueTop{0.16f, 0.62f, 1.0f, 1}, blueBottom{0.02f, 0.34f, 0.78f, 1};
+    art.choice = skinFor(
+        ButtonColors{blueTop, blueBottom, hud::withAlpha(white, 0.85f), hud::withAlpha(white, 0.4f), false},
+        ButtonColors{hud::mix(blueTop, white, 0.15f), hud::mix(blueBottom, white, 0.1f), white,
+                     hud::withAlpha(white, 0.5f), false},
+        ButtonColors{blueBottom, blueTop, white, none, true},
+        ButtonColors{greyTop, greyBottom, greyEdge, none, false}, P::TEXT, Color{0.7f, 0.72f, 0.76f, 1});
     art.coin = coinSprite();
     art.star = starSprite();
     art.barTrack = barSprite(Rgba{0.02f, 0.03f, 0.05f, 1}, Rgba{0.1f, 0.12f, 0.16f, 1});

@@ -40,6 +40,9 @@ struct MenuArt {
 
     ButtonSkin primary;   // the way on: bright accent
     ButtonSkin secondary; // other ways out: dark with an accent edge
+    // One of a set of choices: vivid blue under a white caption, so that the
+    // screen's shade over the ones not chosen reads at a glance.
+    ButtonSkin choice;
     std::shared_ptr<ui::Sprite> coin;
     std::shared_ptr<ui::Sprite> star;
     std::shared_ptr<ui::Sprite> barTrack;

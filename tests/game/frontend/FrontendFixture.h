@@ -19,6 +19,20 @@
 
 namespace nc::test {
 
+// Runs a piece of code once, inside the next frame's update, as a button
+// press runs inside the frame (an immediate scene load then waits for the
+// frame's end instead of pulling the scene away at once).
+class FrameProbe : public Component {
+public:
+    std::function<void()> action;
+    void update() override {
+        if (!action) return;
+        auto run = std::move(action);
+        action = nullptr;
+        run();
+    }
+};
+
 // The front-end screens on bare widgets, with stand-in scenes (each one
 // object named "Marker:" + its name) for every scene they lead to.
 struct FrontendTest : ::testing::Test {
@@ -45,6 +59,12 @@ struct FrontendTest : ::testing::Test {
     void frames(int n) {
         for (int i = 0; i < n; ++i)
             engine->runFrame(FRAME);
+    }
+    // Runs the action inside a frame.
+    void inFrame(std::function<void()> action) {
+        FrameProbe* probe = GameObject::create("Probe")->addComponent<FrameProbe>();
+        probe->action = std::move(action);
+        engine->runFrame(FRAME);
     }
     void seconds(float s) { frames(static_cast<int>(s / FRAME + 0.5f)); }
     std::string sceneName() const { return engine->scenes().activeScene()->name(); }

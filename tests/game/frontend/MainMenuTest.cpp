@@ -73,8 +73,12 @@ TEST_F(MainMenuTest, EachActionGoesWhereItShould) {
         SCOPED_TRACE(c.action);
         engine = nullptr;
         SetUp();
-        menu->OnClick(c.action);
-        EXPECT_EQ(loading->activeSelf(), c.byWindow);
+        bool windowShown = false;
+        inFrame([&] {
+            menu->OnClick(c.action);
+            windowShown = loading->activeSelf();
+        });
+        EXPECT_EQ(windowShown, c.byWindow);
         if (c.byWindow) {
             EXPECT_EQ(LoadingScreen::sceneName, c.scene);
         } else if (*c.scene) {
