@@ -50,6 +50,8 @@ std::string startScene(const Options& o, const SceneManager& scenes) {
     if (o.scene) return *o.scene;
     if (o.hasRaceSetup() || o.autopilot || o.untilResult || !scenes.hasScene("MainMenu"))
         return RACE_SCENE_PREFIX + std::to_string(GameData::getMapID(o.map ? *o.map : GameData::selectedMap));
+    // The game opens on its title, which loads the main menu; headless runs go straight there.
+    if (!o.headless && scenes.hasScene("Splash")) return "Splash";
     return "MainMenu";
 }
 

@@ -1,5 +1,7 @@
 #include "content/ui/RaceWindows.h"
 
+#include "content/ui/Translation.h"
+
 #include "content/ui/MenuArt.h"
 #include "content/ui/MenuWidgets.h"
 #include "engine/core/GameObject.h"
@@ -115,6 +117,9 @@ void buildRaceWindows(Game& game, MenuRenderer& hud) {
     game.CompleteWindow = won->gameObject();
     game.FailedWindow = lost->gameObject();
     game.PausedWindow = paused->gameObject();
+    // Each window's captions are put into the player's language when it first opens.
+    for (GameObject* w : {won->gameObject(), lost->gameObject(), paused->gameObject(), loading})
+        placeTranslator(w);
 }
 
 } // namespace nc::content

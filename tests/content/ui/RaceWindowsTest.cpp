@@ -2,6 +2,7 @@
 #include "data/ProfileManager.h"
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
+#include "engine/platform/HostLanguage.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Ui.h"
@@ -10,6 +11,7 @@
 #include "frontend/LoadingScreen.h"
 #include "frontend/PauseMenu.h"
 #include "hud/MenuRenderer.h"
+#include "i18n/LanguageManager.h"
 #include "race/Game.h"
 #include "race/GameData.h"
 
@@ -30,8 +32,11 @@ struct RaceWindowsTest : ::testing::Test {
     std::unique_ptr<Engine> engine;
     Game* game = nullptr;
     MenuRenderer* hud = nullptr;
+    std::string language = "en";
 
     void SetUp() override {
+        HostLanguage::setLanguage(language);
+        LanguageManager::resetForTests();
         prefs = std::filesystem::temp_directory_path() /
                 (std::string("nc-windows-") +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
@@ -60,6 +65,8 @@ struct RaceWindowsTest : ::testing::Test {
     }
     void TearDown() override {
         engine.reset();
+        LanguageManager::resetForTests();
+        HostLanguage::setLanguage("en");
         Time::setTimeScale(1);
         GameData::resetAll();
         LoadingScreen::sceneName = "MainMenu";
@@ -84,6 +91,13 @@ struct RaceWindowsTest : ::testing::Test {
         Input::scripted().click(at);
         engine->runFrame(FRAME);
         engine->runFrame(FRAME);
+    }
+};
+
+struct RaceWindowsInChineseTest : RaceWindowsTest {
+    void SetUp() override {
+        language = "zh";
+        RaceWindowsTest::SetUp();
     }
 };
 
@@ -183,4 +197,15 @@ TEST_F(RaceWindowsTest, TheWindowsDraw) {
     canvas.begin(800, 480);
     ui::UiSystem::get()->drawTo(canvas, ui::CanvasLayout::forScreen(800, 480));
     EXPECT_GT(canvas.quadCount(), 30) << "backdrop, card, buttons, icons and text";
+}
+
+TEST_F(RaceWindowsInChineseTest, CaptionsAreInTheHostsLanguageWhenAWindowOpens) {
+    game->PausedWindow->setActive(true);
+    engine->runFrame(FRAME);
+    EXPECT_NE(button(game->PausedWindow, "继续"), nullptr) << "RESUME";
+    EXPECT_NE(button(game->PausedWindow, "主页"), nullptr) << "HOME";
+    game->CompleteWindow->setActive(true);
+    engine->runFrame(FRAME);
+    EXPECT_NE(button(game->CompleteWindow, "下一关"), nullptr) << "NEXT";
+    EXPECT_EQ(button(game->CompleteWindow, "NEXT"), nullptr);
 }
