@@ -4,29 +4,23 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/platform/ADManager.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frontend/SceneFlow.h"
+#include "garage/CoinPopups.h"
 #include "race/GameData.h"
 
 #include <sstream>
 
 namespace nc {
 
+using garage::setText;
+
 namespace {
 
 constexpr int FREE_CASH_ALERT_COINS = 1000;
-
-void setActive(GameObject* o, bool active) {
-    if (o) o->setActive(active);
-}
-
-void setText(ui::Text* t, const std::string& value) {
-    if (t) t->text = value;
-}
 
 // Seconds as the brief shows them: 90, 90.5.
 std::string general(float value) {
@@ -80,7 +74,7 @@ const std::shared_ptr<ui::Sprite>& Buy::mapPicture(int map) const {
 }
 
 std::string Buy::shown(const std::string& text) const {
-    return localise ? localise(text) : text;
+    return CoinPopups(*this).shown(text);
 }
 
 void Buy::start() {
@@ -145,17 +139,9 @@ void Buy::OnClick(const std::string& action) {
     } else if (action == "FREE_COINS") {
         openFreecoin();
     } else if (action == "WATCH") {
-        // The reward may come after this screen is gone: it touches only the profile.
-        ADManager::instance().showVideo([] {
-            ProfileManager::init();
-            UserProfile& user = *ProfileManager::userProfile;
-            user.setCash(user.Cash() + FREE_COINS);
-        });
-        setActive(FreeCashWindow, false);
+        CoinPopups(*this).watchVideo(FREE_COINS);
     } else if (action == "CLOSE") {
-        setActive(FreeCashWindow, false);
-        setActive(OutOfCashWindow, false);
-        setActive(AlertWindow, false);
+        CoinPopups(*this).closeAll();
         ShowInfo();
     }
 }
@@ -172,41 +158,28 @@ void Buy::buyBoost(int price, bool& flag) {
     ShowInfo();
 }
 
-void Buy::showPopup(GameObject* popup) {
-    for (GameObject* w : {OutOfCashWindow, FreeCashWindow, AlertWindow})
-        setActive(w, w == popup);
-}
-
 void Buy::openOutOfCash() {
-    showPopup(OutOfCashWindow);
+    CoinPopups(*this).open(OutOfCashWindow);
 }
 
 void Buy::openFreecoin() {
-    showPopup(FreeCashWindow);
+    CoinPopups(*this).open(FreeCashWindow);
 }
 
 void Buy::openAlert() {
-    showPopup(AlertWindow);
+    CoinPopups(*this).open(AlertWindow);
 }
 
 void Buy::HandelFreeCashSuccess() {
-    setText(AlertTitle, shown("恭喜!"));
-    setText(AlertMessage, shown("你获得了 <color=#F4DA0DFF>1000 </color> 金币"));
-    UserProfile& user = *ProfileManager::userProfile;
-    user.setCash(user.Cash() + FREE_CASH_ALERT_COINS);
-    openAlert();
+    CoinPopups(*this).reward(FREE_CASH_ALERT_COINS, "你获得了 <color=#F4DA0DFF>1000 </color> 金币");
 }
 
 void Buy::HandelFailed() {
-    setText(AlertTitle, shown("抱歉!"));
-    setText(AlertMessage, shown("无法加载视频，请稍后再试"));
-    openAlert();
+    CoinPopups(*this).videoFailed();
 }
 
 void Buy::HandelSkiped() {
-    setText(AlertTitle, shown("抱歉!"));
-    setText(AlertMessage, shown("在到达结尾之前跳过视频"));
-    openAlert();
+    CoinPopups(*this).sorry("在到达结尾之前跳过视频");
 }
 
 } // namespace nc

@@ -76,7 +76,6 @@ public:
 
 private:
     void buyBoost(int price, bool& flag);
-    void showPopup(GameObject* popup);
     std::string shown(const std::string& text) const;
 };
 

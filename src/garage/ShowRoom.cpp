@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/platform/ADManager.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Material.h"
 #include "engine/render/QualitySettings.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frontend/SceneFlow.h"
+#include "garage/CoinPopups.h"
 #include "race/GameData.h"
 
 #include <algorithm>
@@ -21,19 +21,14 @@
 
 namespace nc {
 
+using garage::setActive;
+using garage::setText;
+
 namespace {
 
 constexpr std::array<int, UserProfile::CAR_COUNT> PRICES = {0,     40000, 60000, 70000,  80000,
                                                             84000, 90000, 96000, 100000, 104000};
 constexpr int SHOWROOM_ANTI_ALIASING = 2;
-
-void setActive(GameObject* o, bool active) {
-    if (o) o->setActive(active);
-}
-
-void setText(ui::Text* t, const std::string& value) {
-    if (t) t->text = value;
-}
 
 void setFill(ui::Image* bar, int level) {
     if (bar) bar->fillAmount = static_cast<float>(level) * 0.2f;
@@ -57,7 +52,7 @@ int ShowRoom::carCount() const {
 }
 
 std::string ShowRoom::shown(const std::string& text) const {
-    return localise ? localise(text) : text;
+    return CoinPopups(*this).shown(text);
 }
 
 void ShowRoom::start() {
@@ -181,17 +176,9 @@ void ShowRoom::OnClick(const std::string& action) {
     } else if (action == "FREE_COINS") {
         openFreecoin();
     } else if (action == "WATCH") {
-        // The reward may come after this screen is gone: it touches only the profile.
-        ADManager::instance().showVideo([] {
-            ProfileManager::init();
-            UserProfile& user = *ProfileManager::userProfile;
-            user.setCash(user.Cash() + FREE_COINS);
-        });
-        setActive(FreeCashWindow, false);
+        CoinPopups(*this).watchVideo(FREE_COINS);
     } else if (action == "CLOSE") {
-        setActive(FreeCashWindow, false);
-        setActive(OutOfCashWindow, false);
-        setActive(AlertWindow, false);
+        CoinPopups(*this).closeAll();
         ShowCarInfo();
     }
 }
@@ -250,41 +237,28 @@ void ShowRoom::leave(const std::string& scene) {
     SceneFlow::changeScene(LoadingWindow, scene);
 }
 
-void ShowRoom::showPopup(GameObject* popup) {
-    for (GameObject* w : {OutOfCashWindow, FreeCashWindow, AlertWindow})
-        setActive(w, w == popup);
-}
-
 void ShowRoom::openOutOfCash() {
-    showPopup(OutOfCashWindow);
+    CoinPopups(*this).open(OutOfCashWindow);
 }
 
 void ShowRoom::openFreecoin() {
-    showPopup(FreeCashWindow);
+    CoinPopups(*this).open(FreeCashWindow);
 }
 
 void ShowRoom::openAlert() {
-    showPopup(AlertWindow);
+    CoinPopups(*this).open(AlertWindow);
 }
 
 void ShowRoom::HandelFreeCashSuccess() {
-    setText(AlertTitle, shown("恭喜!"));
-    setText(AlertMessage, shown("你获得了<color=#F4DA0DFF>10000 </color> 金币"));
-    UserProfile& user = *ProfileManager::userProfile;
-    user.setCash(user.Cash() + FREE_COINS);
-    openAlert();
+    CoinPopups(*this).reward(FREE_COINS, "你获得了<color=#F4DA0DFF>10000 </color> 金币");
 }
 
 void ShowRoom::HandelFailed() {
-    setText(AlertTitle, shown("抱歉!"));
-    setText(AlertMessage, shown("无法加载视频，请稍后再试"));
-    openAlert();
+    CoinPopups(*this).videoFailed();
 }
 
 void ShowRoom::HandelSkiped() {
-    setText(AlertTitle, shown("抱歉!"));
-    setText(AlertMessage, shown("没有完整观看完视频"));
-    openAlert();
+    CoinPopups(*this).sorry("没有完整观看完视频");
 }
 
 } // namespace nc

@@ -107,7 +107,6 @@ private:
     void buyCar();
     void upgrade(Stat stat);
     void leave(const std::string& scene);
-    void showPopup(GameObject* popup);
     std::string shown(const std::string& text) const;
 
     float sinceStart_ = 0;
