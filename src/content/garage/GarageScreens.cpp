@@ -4,18 +4,15 @@
 #include "content/garage/BoostTag.h"
 #include "content/garage/GarageArt.h"
 #include "content/garage/ShowroomStage.h"
-#include "content/sounds/GameSounds.h"
 #include "content/ui/MenuArt.h"
 #include "content/ui/MenuWidgets.h"
 #include "content/ui/Translation.h"
 #include "data/UserProfile.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Ui.h"
 #include "garage/Buy.h"
 #include "garage/ShowRoom.h"
-#include "i18n/LanguageManager.h"
 #include "race/GameData.h"
 
 #include <functional>
@@ -31,24 +28,7 @@ using P = MenuPalette;
 using L = MenuLayout;
 using Click = std::function<void(const std::string&)>;
 
-constexpr Rect2D BACK_BUTTON{12, 10, 124, 48};
-constexpr Rect2D TITLE{148, 10, 252, 48};
-constexpr Rect2D FREE_BUTTON{408, 10, 144, 48};
 constexpr Color CLEAR{0, 0, 0, 0};
-
-GameObject* child(GameObject* parent, const std::string& name) {
-    return GameObject::create(name, parent);
-}
-
-ui::Image* image(GameObject* parent, const std::string& name, const Rect2D& rect,
-                 const std::shared_ptr<ui::Sprite>& sprite, const Color& color = Color{1, 1, 1, 1}) {
-    ui::Image* i = child(parent, name)->addComponent<ui::Image>();
-    i->rect = rect;
-    i->sprite = sprite;
-    i->color = color;
-    i->raycastTarget = false;
-    return i;
-}
 
 ui::Panel* chip(GameObject* parent, const std::string& name, const Rect2D& rect, const Color& edge) {
     ui::Panel* p = child(parent, name)->addComponent<ui::Panel>();
@@ -61,25 +41,9 @@ ui::Panel* chip(GameObject* parent, const std::string& name, const Rect2D& rect,
     return p;
 }
 
-std::string shownInDisplayLanguage(const std::string& text) {
-    return LanguageManager::inDisplayLanguage(text);
-}
-
-AudioSource* music(GameObject* parent) {
-    AudioSource* a = child(parent, "Music")->addComponent<AudioSource>();
-    a->clip = menuMusic();
-    a->loop = true;
-    return a;
-}
-
 // Back, title, free coins and the wallet along the top.
 Wallet header(GameObject* root, const MenuArt& art, const std::string& caption, const Click& click) {
-    bigButton(root, "Back", BACK_BUTTON, "BACK", art.secondary, [click] { click("BACK"); });
-    text(root, "Title", TITLE, caption, 28, P::TEXT, ui::TextAnchor::MiddleLeft, true);
-    ui::Button* free = bigButton(root, "FreeCoins", FREE_BUTTON, "FREE COINS", art.primary,
-                                 [click] { click("FREE_COINS"); });
-    free->label->fontSize = 18;
-    return wallet(root, art);
+    return menu::header(root, art, caption, press(click, "BACK"), press(click, "FREE_COINS")).wallet;
 }
 
 // ---- pop-ups, shared by both screens ----
@@ -155,11 +119,19 @@ Popups popups(GameObject* root, const MenuArt& art, const Click& click) {
     return p;
 }
 
-// Last, so that it is drawn over the screen, and under the canvas, so that it is translated too.
-GameObject* loading(GameObject* root, const MenuArt& art) {
-    GameObject* w = loadingWindow(art);
-    w->transform().setParent(&root->transform(), false);
-    return w;
+// What both screens end with: the music, the pop-ups, the loading window
+// and the translator.
+template <class Screen>
+void finish(Screen* screen, GameObject* root, const MenuArt& art, const Click& click) {
+    screen->audioSource = music(root);
+    Popups p = popups(root, art, click);
+    screen->OutOfCashWindow = p.outOfCash;
+    screen->FreeCashWindow = p.freeCash;
+    screen->AlertWindow = p.alert;
+    screen->AlertTitle = p.alertTitle;
+    screen->AlertMessage = p.alertMessage;
+    screen->LoadingWindow = loadingWindow(root, art);
+    placeTranslator(root);
 }
 
 // ---- showroom ----
@@ -384,26 +356,14 @@ ShowRoom* buildShowroomScreen() {
                   "PLAY", art.primary, [screen] { screen->OnClick("PLAY"); });
     screen->BtnStart->label->fontSize = 26;
 
-    screen->audioSource = music(root);
-    Popups p = popups(root, art, click);
-    screen->OutOfCashWindow = p.outOfCash;
-    screen->FreeCashWindow = p.freeCash;
-    screen->AlertWindow = p.alert;
-    screen->AlertTitle = p.alertTitle;
-    screen->AlertMessage = p.alertMessage;
-    screen->LoadingWindow = loading(root, art);
-    placeTranslator(root);
+    finish(screen, root, art, click);
     return screen;
 }
 
 Buy* buildBuyScreen() {
     MenuArt art = MenuArt::make();
     GarageArt garageArt = GarageArt::make();
-    GameObject* root = GameObject::create("Canvas");
-    ui::Image* back = root->addComponent<ui::Image>();
-    back->fillParent = true;
-    back->sprite = garageArt.backdrop;
-    back->raycastTarget = false;
+    GameObject* root = canvas(garageArt.backdrop);
     Buy* screen = root->addComponent<Buy>();
     screen->localise = shownInDisplayLanguage;
     Click click = [screen](const std::string& action) { screen->OnClick(action); };
@@ -468,15 +428,7 @@ Buy* buildBuyScreen() {
     start->label->fontSize = 28;
     start->label->italic = true;
 
-    screen->audioSource = music(root);
-    Popups p = popups(root, art, click);
-    screen->OutOfCashWindow = p.outOfCash;
-    screen->FreeCashWindow = p.freeCash;
-    screen->AlertWindow = p.alert;
-    screen->AlertTitle = p.alertTitle;
-    screen->AlertMessage = p.alertMessage;
-    screen->LoadingWindow = loading(root, art);
-    placeTranslator(root);
+    finish(screen, root, art, click);
     return screen;
 }
 

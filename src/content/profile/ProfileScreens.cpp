@@ -11,7 +11,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Ui.h"
-#include "i18n/LanguageManager.h"
 
 #include <array>
 #include <functional>
@@ -26,65 +25,7 @@ using namespace menu;
 using P = MenuPalette;
 using L = MenuLayout;
 
-constexpr Rect2D BACK_BUTTON{12, 10, 124, 48};
-constexpr Rect2D TITLE{148, 4, 252, 40};
-constexpr Rect2D FREE_BUTTON{408, 10, 144, 48};
 constexpr Rect2D LIST_CARD{12, 68, 776, 402};
-
-GameObject* child(GameObject* parent, const std::string& name) {
-    return GameObject::create(name, parent);
-}
-
-ui::Image* image(GameObject* parent, const std::string& name, const Rect2D& rect,
-                 const std::shared_ptr<ui::Sprite>& sprite, const Color& color = Color{1, 1, 1, 1}) {
-    ui::Image* i = child(parent, name)->addComponent<ui::Image>();
-    i->rect = rect;
-    i->sprite = sprite;
-    i->color = color;
-    i->raycastTarget = false;
-    return i;
-}
-
-// The screen's root: the object the translator works from.
-GameObject* canvas(const ProfileArt& art) {
-    GameObject* c = GameObject::create("Canvas");
-    ui::Image* back = c->addComponent<ui::Image>();
-    back->fillParent = true;
-    back->sprite = art.background;
-    back->raycastTarget = false;
-    return c;
-}
-
-AudioSource* music(GameObject* parent) {
-    AudioSource* a = child(parent, "Music")->addComponent<AudioSource>();
-    a->clip = menuMusic();
-    a->loop = true;
-    return a;
-}
-
-struct Header {
-    ui::Text* title = nullptr;
-    Wallet wallet;
-};
-
-Header header(GameObject* root, const MenuArt& art, const std::string& caption, std::function<void()> back,
-              std::function<void()> freeCoins) {
-    Header h;
-    bigButton(root, "Back", BACK_BUTTON, "BACK", art.secondary, std::move(back));
-    h.title = text(root, "Title", TITLE, caption, 28, P::TEXT, ui::TextAnchor::MiddleLeft, true);
-    ui::Button* free =
-        bigButton(root, "FreeCoins", FREE_BUTTON, "FREE COINS", art.primary, std::move(freeCoins));
-    free->label->fontSize = 18;
-    h.wallet = wallet(root, art);
-    return h;
-}
-
-// Last, so that it is drawn over the screen, and under the canvas, so that it is translated too.
-GameObject* loading(GameObject* root, const MenuArt& art) {
-    GameObject* w = loadingWindow(art);
-    w->transform().setParent(&root->transform(), false);
-    return w;
-}
 
 // ---- achievements ----
 
@@ -232,26 +173,26 @@ ui::Toggle* vibrationSwitch(GameObject* card, float y, const ProfileArt& profile
 Achievement* buildAchievementScreen() {
     MenuArt art = MenuArt::make();
     ProfileArt profileArt = ProfileArt::make();
-    GameObject* root = canvas(profileArt);
+    GameObject* root = canvas(profileArt.background);
     Achievement* screen = root->addComponent<Achievement>();
-    screen->localise = [](const std::string& text) { return LanguageManager::inDisplayLanguage(text); };
+    screen->localise = shownInDisplayLanguage;
     screen->audioSource = music(root);
 
     Header h = header(
         root, art, "ACHIEVEMENTS", [screen] { screen->OnClick("BACK"); },
         [screen] { screen->OnClick("ADDCOIN"); });
-    h.title->rect = Rect2D{TITLE.x, 6, TITLE.width, 34};
+    h.title->rect = Rect2D{L::TITLE.x, 6, L::TITLE.width, 34};
     screen->m_TxtCash = h.wallet.cash;
     screen->m_TxtStar = h.wallet.star;
-    image(root, "ReachedIcon", Rect2D{TITLE.x, 40, 18, 18}, profileArt.medal)->preserveAspect = true;
-    screen->m_TxtReached = text(root, "Reached", Rect2D{TITLE.x + 24, 38, 120, 22}, "", 15, P::GOLD,
+    image(root, "ReachedIcon", Rect2D{L::TITLE.x, 40, 18, 18}, profileArt.medal)->preserveAspect = true;
+    screen->m_TxtReached = text(root, "Reached", Rect2D{L::TITLE.x + 24, 38, 120, 22}, "", 15, P::GOLD,
                                 ui::TextAnchor::MiddleLeft, true);
 
     GameObject* list = card(root, "List", LIST_CARD)->gameObject();
     for (int id = 0; id < AchievementRules::COUNT; ++id)
         achievementRow(screen, list, id, profileArt, art);
 
-    screen->LoadingWindow = loading(root, art);
+    screen->LoadingWindow = loadingWindow(root, art);
     placeTranslator(root);
     return screen;
 }
@@ -259,7 +200,7 @@ Achievement* buildAchievementScreen() {
 SettingScript* buildSettingScreen() {
     MenuArt art = MenuArt::make();
     ProfileArt profileArt = ProfileArt::make();
-    GameObject* root = canvas(profileArt);
+    GameObject* root = canvas(profileArt.background);
     SettingScript* screen = root->addComponent<SettingScript>();
     screen->audioSource = music(root);
     AudioSource* sample = child(root, "SoundSample")->addComponent<AudioSource>();
@@ -268,7 +209,6 @@ SettingScript* buildSettingScreen() {
 
     Header h = header(
         root, art, "SETTINGS", [screen] { screen->Close(); }, [screen] { screen->Addcoin(); });
-    h.title->rect = Rect2D{TITLE.x, 10, TITLE.width, 48};
     screen->m_TxtCash = h.wallet.cash;
     screen->m_TxtStar = h.wallet.star;
 
@@ -320,7 +260,7 @@ SettingScript* buildSettingScreen() {
     text(c, "VibrationHint", Rect2D{CONTROL_X + 122, rowY(4), 300, ROW_H_S}, "Vibrate on crashes", 15,
          P::MUTED, ui::TextAnchor::MiddleLeft);
 
-    screen->LoadingWindow = loading(root, art);
+    screen->LoadingWindow = loadingWindow(root, art);
     placeTranslator(root);
     return screen;
 }

@@ -1,11 +1,9 @@
 #include "content/ui/FrontendScreens.h"
 
-#include "content/sounds/GameSounds.h"
 #include "content/ui/FrontendArt.h"
 #include "content/ui/MenuArt.h"
 #include "content/ui/MenuWidgets.h"
 #include "content/ui/Translation.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Ui.h"
 #include "frontend/CareerMod.h"
@@ -14,7 +12,6 @@
 #include "frontend/MapQR.h"
 #include "frontend/QuickRace.h"
 #include "frontend/SplashScript.h"
-#include "i18n/LanguageManager.h"
 #include "race/CareerLevels.h"
 
 #include <functional>
@@ -31,35 +28,9 @@ using FA = FrontendArt;
 
 // ---- shared pieces ----
 
-GameObject* child(GameObject* parent, const std::string& name) {
-    return GameObject::create(name, parent);
-}
-
-ui::Image* image(GameObject* parent, const std::string& name, const Rect2D& rect,
-                 const std::shared_ptr<ui::Sprite>& sprite, const Color& color = Color{1, 1, 1, 1}) {
-    ui::Image* i = child(parent, name)->addComponent<ui::Image>();
-    i->rect = rect;
-    i->sprite = sprite;
-    i->color = color;
-    i->raycastTarget = false;
-    return i;
-}
-
 // The screen's root, the object the translator works from: the city backdrop.
 GameObject* canvas() {
-    GameObject* c = GameObject::create("Canvas");
-    ui::Image* back = c->addComponent<ui::Image>();
-    back->fillParent = true;
-    back->sprite = FA::get().background;
-    back->raycastTarget = false;
-    return c;
-}
-
-AudioSource* music(GameObject* parent) {
-    AudioSource* a = child(parent, "Music")->addComponent<AudioSource>();
-    a->clip = menuMusic();
-    a->loop = true;
-    return a;
+    return menu::canvas(FA::get().background);
 }
 
 // A big button with an icon before its caption.
@@ -81,17 +52,6 @@ ui::Button* iconButton(GameObject* parent, const std::string& name, const Rect2D
     float x = pad + iconSize + 8;
     b->label->rect = Rect2D{x, 0, rect.width - x - 10, rect.height};
     return b;
-}
-
-// Last, so that it is drawn over the screen, and under the canvas, so that it is translated too.
-GameObject* loading(GameObject* root, const MenuArt& art) {
-    GameObject* w = loadingWindow(art);
-    w->transform().setParent(&root->transform(), false);
-    return w;
-}
-
-std::function<void()> press(std::function<void(const std::string&)> onClick, const char* action) {
-    return [onClick = std::move(onClick), action] { onClick(action); };
 }
 
 // The carousels' top bar: back, the title, settings, achievements, showroom,
@@ -248,7 +208,7 @@ MapCM* careerPanel(GameObject* parent, int level, GameObject* loadingWindow, Gam
     panel->AlertWindow = alert;
     panel->txtMessage = alertText;
     panel->stras = parts.stars;
-    panel->localise = [](const std::string& t) { return LanguageManager::inDisplayLanguage(t); };
+    panel->localise = shownInDisplayLanguage;
 
     // The level number on a chip over the picture.
     ui::Panel* chip = child(o, "LevelChip")->addComponent<ui::Panel>();
@@ -410,7 +370,7 @@ MainMenu* buildMainMenuScreen() {
     bigButton(c, "No", Rect2D{210, 100, 150, 52}, "NO", art.primary, press(onClick, "NO"));
     screen->ExitWindow = exit;
 
-    screen->LoadingWindow = loading(root, art);
+    screen->LoadingWindow = loadingWindow(root, art);
     placeTranslator(root);
     return screen;
 }
@@ -431,7 +391,7 @@ CareerMod* buildCareerScreen() {
     // Made before the panels so they can point at it, drawn over them all the same.
     GameObject* alert = alertWindow(root, screen, &message, art);
     screen->AlertWindow = alert;
-    GameObject* loadingWindow = loading(root, art);
+    GameObject* loadingWindow = menu::loadingWindow(root, art);
     for (int level = 0; level < CareerLevels::COUNT; ++level)
         screen->Maps.push_back(careerPanel(strip, level, loadingWindow, alert, message, art)->gameObject());
     arrows(root, screen, art);
@@ -459,7 +419,7 @@ QuickRace* buildQuickRaceScreen() {
     screen->m_TxtStar = money.star;
 
     GameObject* strip = child(root, "Maps");
-    GameObject* loadingWindow = loading(root, art);
+    GameObject* loadingWindow = menu::loadingWindow(root, art);
     for (int map = 0; map < GameData::MAP_COUNT; ++map)
         screen->Maps.push_back(quickPanel(strip, map, loadingWindow, art)->gameObject());
     arrows(root, screen, art);

@@ -1,22 +1,55 @@
 #include "content/ui/MenuWidgets.h"
 
+#include "content/sounds/GameSounds.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/text/Font.h"
 #include "engine/ui/Ui.h"
 #include "frontend/LoadingScreen.h"
+#include "i18n/LanguageManager.h"
 
 namespace nc::content::menu {
 
 using P = MenuPalette;
 using L = MenuLayout;
 
-namespace {
-
 GameObject* child(GameObject* parent, const std::string& name) {
     return GameObject::create(name, parent);
 }
 
-} // namespace
+ui::Image* image(GameObject* parent, const std::string& name, const Rect2D& rect,
+                 const std::shared_ptr<ui::Sprite>& sprite, const Color& color) {
+    ui::Image* i = child(parent, name)->addComponent<ui::Image>();
+    i->rect = rect;
+    i->sprite = sprite;
+    i->color = color;
+    i->raycastTarget = false;
+    return i;
+}
+
+GameObject* canvas(const std::shared_ptr<ui::Sprite>& background) {
+    GameObject* c = GameObject::create("Canvas");
+    ui::Image* back = c->addComponent<ui::Image>();
+    back->fillParent = true;
+    back->sprite = background;
+    back->raycastTarget = false;
+    return c;
+}
+
+AudioSource* music(GameObject* parent) {
+    AudioSource* a = child(parent, "Music")->addComponent<AudioSource>();
+    a->clip = menuMusic();
+    a->loop = true;
+    return a;
+}
+
+std::function<void()> press(std::function<void(const std::string&)> onClick, const char* action) {
+    return [onClick = std::move(onClick), action] { onClick(action); };
+}
+
+std::string shownInDisplayLanguage(const std::string& text) {
+    return LanguageManager::inDisplayLanguage(text);
+}
 
 GameObject* window(const std::string& name) {
     GameObject* w = GameObject::create(name);
@@ -103,6 +136,18 @@ Wallet wallet(GameObject* parent, const MenuArt& art) {
     return w;
 }
 
+Header header(GameObject* root, const MenuArt& art, const std::string& caption, std::function<void()> back,
+              std::function<void()> freeCoins) {
+    Header h;
+    bigButton(root, "Back", L::BACK_BUTTON, "BACK", art.secondary, std::move(back));
+    h.title = text(root, "Title", L::TITLE, caption, 28, P::TEXT, ui::TextAnchor::MiddleLeft, true);
+    ui::Button* free =
+        bigButton(root, "FreeCoins", L::FREE_BUTTON, "FREE COINS", art.primary, std::move(freeCoins));
+    free->label->fontSize = 18;
+    h.wallet = wallet(root, art);
+    return h;
+}
+
 GameObject* loadingWindow(const MenuArt& art) {
     GameObject* w = GameObject::create("LoadingWindow");
     w->setActive(false);
@@ -122,6 +167,12 @@ GameObject* loadingWindow(const MenuArt& art) {
     fill->fillAmount = 0;
     LoadingScreen* screen = w->addComponent<LoadingScreen>();
     screen->bar = fill;
+    return w;
+}
+
+GameObject* loadingWindow(GameObject* root, const MenuArt& art) {
+    GameObject* w = loadingWindow(art);
+    w->transform().setParent(&root->transform(), false);
     return w;
 }
 

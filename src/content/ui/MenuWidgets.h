@@ -9,12 +9,15 @@
 #include <string>
 
 namespace nc {
+class AudioSource;
 class Font;
 class GameObject;
 namespace ui {
 class Button;
+class Image;
 class Panel;
 class Text;
+struct Sprite;
 } // namespace ui
 } // namespace nc
 
@@ -27,7 +30,24 @@ struct MenuLayout {
     static constexpr float TITLE_TEXT = 30;
     static constexpr float CARD_RADIUS = 18;
     static constexpr float WALLET_X = 560, WALLET_Y = 12, WALLET_W = 228, WALLET_H = 44;
+    // The top bar of the garage and profile screens, left of the wallet.
+    static constexpr Rect2D BACK_BUTTON{12, 10, 124, 48};
+    static constexpr Rect2D TITLE{148, 10, 252, 48};
+    static constexpr Rect2D FREE_BUTTON{408, 10, 144, 48};
 };
+
+GameObject* child(GameObject* parent, const std::string& name);
+// A picture that lets pointers through.
+ui::Image* image(GameObject* parent, const std::string& name, const Rect2D& rect,
+                 const std::shared_ptr<ui::Sprite>& sprite, const Color& color = Color{1, 1, 1, 1});
+// A screen's root, the object the translator works from, filled by its backdrop.
+GameObject* canvas(const std::shared_ptr<ui::Sprite>& background);
+// The menu music, looping.
+AudioSource* music(GameObject* parent);
+// A press that hands `action` to a screen's OnClick.
+std::function<void()> press(std::function<void(const std::string&)> onClick, const char* action);
+// What a screen's `localise` is set to: the game's texts in the player's language.
+std::string shownInDisplayLanguage(const std::string& text);
 
 // An inactive window root: a full-screen dimmer that also stops pointers
 // from reaching anything under the window.
@@ -48,8 +68,19 @@ struct Wallet {
 };
 Wallet wallet(GameObject* parent, const MenuArt& art);
 
+// Back, the title, free coins and the wallet along the top.
+struct Header {
+    ui::Text* title = nullptr;
+    Wallet wallet;
+};
+Header header(GameObject* root, const MenuArt& art, const std::string& caption, std::function<void()> back,
+              std::function<void()> freeCoins);
+
 // The loading window (inactive): a screen-filling panel, a caption and the
 // progress bar, with its LoadingScreen.
 GameObject* loadingWindow(const MenuArt& art);
+// The loading window under a screen's root: built last, so that it is drawn
+// over the screen, and under the canvas, so that it is translated too.
+GameObject* loadingWindow(GameObject* root, const MenuArt& art);
 
 } // namespace nc::content::menu
