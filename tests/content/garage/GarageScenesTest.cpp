@@ -1,6 +1,4 @@
-#include "app/CommandLine.h"
-#include "app/Systems.h"
-#include "content/Content.h"
+#include "content/SceneTestFixture.h"
 #include "content/cars/CarPrefabs.h"
 #include "data/ProfileManager.h"
 #include "engine/core/Core.h"
@@ -13,7 +11,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Ui.h"
 #include "frontend/LoadingScreen.h"
-#include "game/ScratchProfiles.h"
 #include "garage/Buy.h"
 #include "garage/ShowRoom.h"
 #include "i18n/LanguageManager.h"
@@ -26,66 +23,28 @@ using namespace nc;
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
-
 // The garage's scenes as the game builds them, headless, pressed through the
 // widgets with the scripted mouse.
-struct GarageScenesTest : ::testing::Test {
-    std::unique_ptr<test::ScratchProfiles> profiles;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<app::Systems> systems;
-    app::Options options;
+struct GarageScenesTest : test::SceneTest {
+    GarageScenesTest() : SceneTest({.tag = "garage-scene"}) {}
 
     void SetUp() override {
-        profiles = std::make_unique<test::ScratchProfiles>("garage-scene");
-        LoadingScreen::sceneName = "MainMenu";
-        engine = std::make_unique<Engine>();
-        systems = std::make_unique<app::Systems>(*engine, options, true);
-        content::registerAll();
+        SceneTest::SetUp();
         // Where the screens lead, for the scenes other screens have not filled in yet.
         for (const char* name : {"MainMenu", "CareerMod"})
             if (!engine->scenes().hasScene(name))
                 engine->scenes().registerScene(
                     name, [name](Scene&) { GameObject::create(std::string("Marker:") + name); });
     }
-    void TearDown() override {
-        systems.reset();
-        engine.reset();
-        LoadingScreen::sceneName = "MainMenu";
-        profiles.reset();
-    }
 
     UserProfile& user() const { return *ProfileManager::userProfile; }
-    std::string sceneName() const { return engine->scenes().activeScene()->name(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine->runFrame(FRAME);
-    }
     void load(const std::string& scene) {
         ASSERT_TRUE(engine->scenes().loadScene(scene));
         frames(2);
     }
-    static GameObject* object(const std::string& name, GameObject* under = nullptr) {
-        if (!under) under = GameObject::find("Canvas");
-        if (!under) return nullptr;
-        Transform* t = under->transform().find(name);
-        return t ? t->gameObject() : nullptr;
-    }
-    static ui::Button* button(const std::string& name, GameObject* under = nullptr) {
-        GameObject* o = object(name, under);
-        return o ? o->getComponent<ui::Button>() : nullptr;
-    }
     // Clicks the button in the middle of where the last pass drew it; false
     // when no pointer reaches it there.
-    bool press(ui::Button* b) {
-        if (!b) return false;
-        const Rect2D& r = b->canvasRect();
-        Vec2 centre(r.x + r.width / 2, r.y + r.height / 2);
-        if (ui::UiSystem::get()->widgetAt(centre) != b) return false;
-        Input::scripted().click(ui::UiSystem::get()->layout().toInput(centre));
-        frames(2);
-        return true;
-    }
+    bool press(ui::Button* b) { return b && clickMiddle(b); }
     bool press(const std::string& name, GameObject* under = nullptr) { return press(button(name, under)); }
 };
 

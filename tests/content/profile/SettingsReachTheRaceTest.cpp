@@ -1,6 +1,4 @@
-#include "app/CommandLine.h"
-#include "app/Systems.h"
-#include "content/Content.h"
+#include "content/SceneTestFixture.h"
 #include "content/scenes/RaceScene.h"
 #include "data/SettingScript.h"
 #include "engine/audio/AudioSource.h"
@@ -8,7 +6,6 @@
 #include "engine/input/Input.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Ui.h"
-#include "game/ScratchProfiles.h"
 #include "race/Game.h"
 #include "vehicles/SoundManager.h"
 
@@ -18,39 +15,22 @@ using namespace nc;
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
-
 // The settings screen, then a race in the same process: what the player set
 // is what the race plays and draws with.
-struct SettingsReachTheRaceTest : ::testing::Test {
-    std::unique_ptr<test::ScratchProfiles> profiles;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<app::Systems> systems;
-    app::Options options;
+struct SettingsReachTheRaceTest : test::SceneTest {
+    SettingsReachTheRaceTest() : SceneTest({.tag = "settings-race", .seed = 3, .autopilot = true}) {}
     int quality = 0, antiAliasing = 0;
 
     void SetUp() override {
         quality = QualitySettings::qualityLevel();
         antiAliasing = QualitySettings::antiAliasing();
-        profiles = std::make_unique<test::ScratchProfiles>("settings-race");
-        Random::seed(3);
-        engine = std::make_unique<Engine>();
-        systems = std::make_unique<app::Systems>(*engine, options, true);
-        content::registerAll();
-        content::raceSceneOptions().autopilot = true;
+        SceneTest::SetUp();
     }
     void TearDown() override {
-        systems.reset();
-        engine.reset();
-        content::raceSceneOptions().autopilot = false;
-        profiles.reset();
+        SceneTest::TearDown();
         // The quality level is the process's: later tests start from where this one found it.
         QualitySettings::setQualityLevel(quality, true);
         QualitySettings::setAntiAliasing(antiAliasing);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine->runFrame(FRAME);
     }
     void clickAlong(const ui::Widget* w, float along) {
         const Rect2D& r = w->canvasRect();

@@ -1,14 +1,11 @@
 #include "content/scenes/RaceScene.h"
-#include "app/CommandLine.h"
 #include "app/RaceReport.h"
-#include "app/Systems.h"
-#include "content/Content.h"
+#include "content/SceneTestFixture.h"
 #include "data/ProfileManager.h"
 #include "engine/core/Core.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "game/ScratchProfiles.h"
 #include "race/CarManager.h"
 #include "race/CareerLevels.h"
 #include "race/Game.h"
@@ -24,29 +21,9 @@ using namespace nc;
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
-
 // Whole race scenes, headless, with the autopilot at the wheel.
-struct RaceSceneTest : ::testing::Test {
-    std::unique_ptr<test::ScratchProfiles> profiles;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<app::Systems> systems;
-    app::Options options;
-
-    void SetUp() override {
-        profiles = std::make_unique<test::ScratchProfiles>("scene");
-        Random::seed(11);
-        engine = std::make_unique<Engine>();
-        systems = std::make_unique<app::Systems>(*engine, options, true);
-        content::registerAll();
-        content::raceSceneOptions().autopilot = true;
-    }
-    void TearDown() override {
-        systems.reset();
-        engine.reset();
-        content::raceSceneOptions().autopilot = false;
-        profiles.reset();
-    }
+struct RaceSceneTest : test::SceneTest {
+    RaceSceneTest() : SceneTest({.tag = "scene", .seed = 11, .autopilot = true}) {}
 
     Game* game() const { return engine->scenes().activeScene()->findComponent<Game>(); }
     CarManager& cars() const { return *game()->carManager; }

@@ -1,6 +1,4 @@
-#include "app/CommandLine.h"
-#include "app/Systems.h"
-#include "content/Content.h"
+#include "content/SceneTestFixture.h"
 #include "data/ProfileManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Core.h"
@@ -15,7 +13,6 @@
 #include "frontend/MapQR.h"
 #include "frontend/QuickRace.h"
 #include "frontend/SplashScript.h"
-#include "game/ScratchProfiles.h"
 #include "i18n/LanguageManager.h"
 #include "race/GameData.h"
 
@@ -25,39 +22,11 @@ using namespace nc;
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
-
 // The front-end scenes as the game registers them, headless, pressed through
 // the widgets with the scripted mouse and keys.
-struct FrontendScenesTest : ::testing::Test {
-    std::unique_ptr<test::ScratchProfiles> profiles;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<app::Systems> systems;
-    app::Options options;
+struct FrontendScenesTest : test::SceneTest {
+    FrontendScenesTest() : SceneTest({.tag = "frontend-scene", .english = true}) {}
 
-    void SetUp() override {
-        profiles = std::make_unique<test::ScratchProfiles>("frontend-scene");
-        LoadingScreen::sceneName = "MainMenu";
-        HostLanguage::setLanguage("en");
-        LanguageManager::resetForTests();
-        engine = std::make_unique<Engine>();
-        systems = std::make_unique<app::Systems>(*engine, options, true);
-        content::registerAll();
-    }
-    void TearDown() override {
-        systems.reset();
-        engine.reset();
-        HostLanguage::clearLanguage();
-        LanguageManager::resetForTests();
-        LoadingScreen::sceneName = "MainMenu";
-        profiles.reset();
-    }
-
-    std::string sceneName() const { return engine->scenes().activeScene()->name(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine->runFrame(FRAME);
-    }
     void seconds(float s) { frames(static_cast<int>(s / FRAME) + 1); }
     void load(const std::string& scene) {
         ASSERT_TRUE(engine->scenes().loadScene(scene));
@@ -70,26 +39,11 @@ struct FrontendScenesTest : ::testing::Test {
         return sceneName() == scene;
     }
     template <class T> T* find() const { return engine->scenes().activeScene()->findComponent<T>(); }
-    static GameObject* object(const std::string& name, GameObject* under = nullptr) {
-        if (!under) under = GameObject::find("Canvas");
-        if (!under) return nullptr;
-        Transform* t = under->transform().find(name);
-        return t ? t->gameObject() : nullptr;
-    }
-    static ui::Button* button(const std::string& name, GameObject* under = nullptr) {
-        GameObject* o = object(name, under);
-        return o ? o->getComponent<ui::Button>() : nullptr;
-    }
     // Clicks the middle of where the last pass drew the button; false when
     // no pointer reaches it there (covered, hidden or not interactable).
     bool press(ui::Button* b) {
-        if (!b || !b->gameObject()->activeInHierarchy()) return false;
-        const Rect2D& r = b->canvasRect();
-        Vec2 centre(r.x + r.width / 2, r.y + r.height / 2);
-        if (ui::UiSystem::get()->widgetAt(centre) != b || !b->interactable) return false;
-        Input::scripted().click(ui::UiSystem::get()->layout().toInput(centre));
-        frames(2);
-        return true;
+        if (!b || !b->gameObject()->activeInHierarchy() || !b->interactable) return false;
+        return clickMiddle(b);
     }
     bool press(const std::string& name, GameObject* under = nullptr) { return press(button(name, under)); }
     GameObject* loadingWindow() const { return GameObject::find("LoadingWindow"); }
