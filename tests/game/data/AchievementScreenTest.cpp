@@ -4,7 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
 #include "frontend/LoadingScreen.h"
-#include "game/ScratchProfiles.h"
+#include "game/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +12,11 @@ using namespace nc;
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
-
 // The achievements screen with bare rows: as many as a layout gives it.
-struct AchievementScreenTest : ::testing::Test {
-    test::ScratchProfiles profiles{"achievement-screen"};
-    std::unique_ptr<Engine> engine;
+struct AchievementScreenTest : test::ScreenTest {
+    AchievementScreenTest() : ScreenTest("achievement-screen") {}
     Achievement* screen = nullptr;
 
-    void SetUp() override {
-        LoadingScreen::sceneName = "MainMenu";
-        engine = std::make_unique<Engine>();
-        installInput(*engine, true);
-    }
-    void TearDown() override {
-        engine.reset();
-        LoadingScreen::sceneName = "MainMenu";
-    }
     void build(int rows) {
         GameObject* root = GameObject::create("Canvas");
         root->setActive(false);
@@ -42,9 +30,7 @@ struct AchievementScreenTest : ::testing::Test {
         }
         screen->m_TxtCash = GameObject::create("Cash", root)->addComponent<ui::Text>();
         screen->m_TxtStar = GameObject::create("Star", root)->addComponent<ui::Text>();
-        GameObject* loading = GameObject::create("LoadingWindow", root);
-        loading->setActive(false);
-        loading->addComponent<LoadingScreen>();
+        GameObject* loading = loadingWindow(root);
         screen->LoadingWindow = loading;
         root->setActive(true);
         engine->runFrame(FRAME);

@@ -5,7 +5,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Ui.h"
 #include "frontend/LoadingScreen.h"
-#include "game/ScratchProfiles.h"
+#include "game/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +13,10 @@ using namespace nc;
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
-
 // The settings screen with bare widgets bound as a layout binds them.
-struct SettingScriptTest : ::testing::Test {
-    test::ScratchProfiles profiles{"settings"};
-    std::unique_ptr<Engine> engine;
+struct SettingScriptTest : test::ScreenTest {
+    SettingScriptTest() : ScreenTest("settings") {}
     SettingScript* screen = nullptr;
-
-    void SetUp() override {
-        LoadingScreen::sceneName = "MainMenu";
-        engine = std::make_unique<Engine>();
-        installInput(*engine, true);
-    }
-    void TearDown() override {
-        engine.reset();
-        LoadingScreen::sceneName = "MainMenu";
-    }
 
     template <class T> T* widget(GameObject* parent, const char* name) {
         return GameObject::create(name, parent)->addComponent<T>();
@@ -65,9 +52,7 @@ struct SettingScriptTest : ::testing::Test {
         s->audioSource->clip = std::make_shared<AudioClip>();
         s->audioSource->clip->samples.assign(AudioClip::SAMPLE_RATE, 0.0f);
         s->audioSource->loop = true;
-        GameObject* loading = GameObject::create("LoadingWindow", root);
-        loading->setActive(false);
-        loading->addComponent<LoadingScreen>();
+        GameObject* loading = loadingWindow(root);
         s->LoadingWindow = loading;
         root->setActive(true);
         engine->runFrame(FRAME);
@@ -129,7 +114,7 @@ TEST_F(SettingScriptTest, EachControlStoresItsSettingAndCloseKeepsItAcrossAResta
     EXPECT_EQ(LoadingScreen::sceneName, "MainMenu");
     EXPECT_TRUE(screen->LoadingWindow->activeSelf());
 
-    profiles.reopen();
+    profiles->reopen();
     EXPECT_FLOAT_EQ(settings().MusicVolume(), 40);
     EXPECT_FLOAT_EQ(settings().SoundVolume(), 25);
     EXPECT_FLOAT_EQ(settings().Sensitivity(), 70);
@@ -140,7 +125,7 @@ TEST_F(SettingScriptTest, EachControlStoresItsSettingAndCloseKeepsItAcrossAResta
 TEST_F(SettingScriptTest, ChangesWithoutLeavingAreNotFlushed) {
     build();
     screen->MusicSlider->setValue(10);
-    profiles.reopen();
+    profiles->reopen();
     EXPECT_FLOAT_EQ(settings().MusicVolume(), 100);
 }
 
@@ -152,7 +137,7 @@ TEST_F(SettingScriptTest, TheBackKeyFlushesAsCloseDoes) {
     engine->runFrame(FRAME);
     EXPECT_TRUE(screen->LoadingWindow->activeSelf());
     EXPECT_EQ(LoadingScreen::sceneName, "MainMenu");
-    profiles.reopen();
+    profiles->reopen();
     EXPECT_FLOAT_EQ(settings().SoundVolume(), 55);
 }
 
@@ -162,6 +147,6 @@ TEST_F(SettingScriptTest, FreeCoinsAddTenThousandWithoutAFlush) {
     screen->Addcoin();
     EXPECT_EQ(ProfileManager::userProfile->Cash(), 20000);
     EXPECT_EQ(screen->m_TxtCash->text, "20000");
-    profiles.reopen();
+    profiles->reopen();
     EXPECT_EQ(ProfileManager::userProfile->Cash(), 0);
 }

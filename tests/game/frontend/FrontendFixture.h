@@ -8,58 +8,28 @@
 #include "frontend/MapCM.h"
 #include "frontend/MapQR.h"
 #include "frontend/QuickRace.h"
-#include "game/ScratchProfiles.h"
+#include "game/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 
 namespace nc::test {
 
-// Runs a piece of code once, inside the next frame's update, as a button
-// press runs inside the frame (an immediate scene load then waits for the
-// frame's end instead of pulling the scene away at once).
-class FrameProbe : public Component {
-public:
-    std::function<void()> action;
-    void update() override {
-        if (!action) return;
-        auto run = std::move(action);
-        action = nullptr;
-        run();
-    }
-};
-
 // The front-end screens on bare widgets, with stand-in scenes (each one
 // object named "Marker:" + its name) for every scene they lead to.
-struct FrontendTest : ::testing::Test {
-    static constexpr float FRAME = 1.0f / 60.0f;
-    std::unique_ptr<ScratchProfiles> profiles;
-    std::unique_ptr<Engine> engine;
+struct FrontendTest : ScreenTest {
+    FrontendTest() : ScreenTest("frontend") {}
 
     void SetUp() override {
-        profiles = std::make_unique<ScratchProfiles>("frontend");
-        LoadingScreen::sceneName = "MainMenu";
-        engine = std::make_unique<Engine>();
-        installInput(*engine, true);
+        ScreenTest::SetUp();
         for (const char* name :
              {"MainMenu", "CareerMod", "QuickRace", "Setting", "Achievement", "Showroom", "Buy"})
             engine->scenes().registerScene(
                 name, [name](Scene&) { GameObject::create(std::string("Marker:") + name); });
     }
-    void TearDown() override {
-        engine.reset();
-        LoadingScreen::sceneName = "MainMenu";
-        profiles.reset();
-    }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine->runFrame(FRAME);
-    }
     // Runs the action inside a frame.
     void inFrame(std::function<void()> action) {
         FrameProbe* probe = GameObject::create("Probe")->addComponent<FrameProbe>();
@@ -67,16 +37,9 @@ struct FrontendTest : ::testing::Test {
         engine->runFrame(FRAME);
     }
     void seconds(float s) { frames(static_cast<int>(s / FRAME + 0.5f)); }
-    std::string sceneName() const { return engine->scenes().activeScene()->name(); }
     // Frames until the scene has changed, or a few more than a load takes.
     void settle() { frames(5); }
 
-    static GameObject* loadingWindow() {
-        GameObject* w = GameObject::create("LoadingWindow");
-        w->setActive(false);
-        w->addComponent<LoadingScreen>();
-        return w;
-    }
     static ui::Text* text(GameObject* parent, const std::string& name) {
         return GameObject::create(name, parent)->addComponent<ui::Text>();
     }
@@ -106,12 +69,7 @@ struct FrontendTest : ::testing::Test {
     static int slot(GameObject* panel) { return panel->getComponent<ui::Animator>()->getInteger("Index"); }
 
     // Whether the store's file on disk holds this text in an entry's key.
-    bool fileHas(const std::string& key) const {
-        std::ifstream in(profiles->file());
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str().find("\"" + key + "\"") != std::string::npos;
-    }
+    bool fileHas(const std::string& key) const { return storeFileHasKey(profiles->file(), key); }
 };
 
 } // namespace nc::test

@@ -6,26 +6,12 @@
 #include "frontend/LevelComplete.h"
 #include "frontend/LoadingScreen.h"
 #include "frontend/PauseMenu.h"
+#include "game/ScreenFixture.h"
 #include "game/race/RaceSceneFixture.h"
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 namespace nc::test {
-
-// Runs a piece of code once, inside the next frame's update, as a button
-// press runs inside the frame.
-class ActionProbe : public Component {
-public:
-    std::function<void()> action;
-    void update() override {
-        if (!action) return;
-        auto run = std::move(action);
-        action = nullptr;
-        run();
-    }
-};
 
 // The race scene of RaceSceneTest with the three result windows and a
 // loading window, each with bare texts, and stand-in scenes to go to.
@@ -35,7 +21,7 @@ struct ScreensTest : RaceSceneTest {
     PauseMenu* paused = nullptr;
     GameObject* loading = nullptr;
     ui::Image* bar = nullptr;
-    ActionProbe* probe = nullptr;
+    FrameProbe* probe = nullptr;
 
     void SetUp() override {
         RaceSceneTest::SetUp();
@@ -97,7 +83,7 @@ struct ScreensTest : RaceSceneTest {
         game->CompleteWindow = won->gameObject();
         game->FailedWindow = lost->gameObject();
         game->PausedWindow = paused->gameObject();
-        probe = GameObject::create("Probe")->addComponent<ActionProbe>();
+        probe = GameObject::create("Probe")->addComponent<FrameProbe>();
     }
     // Runs the action inside a frame.
     void inFrame(std::function<void()> action) {
@@ -106,12 +92,7 @@ struct ScreensTest : RaceSceneTest {
     }
 
     // Whether the store's file on disk holds this integer entry.
-    bool fileHas(const std::string& key) const {
-        std::ifstream in(profiles->file());
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str().find("\"" + key + "\"") != std::string::npos;
-    }
+    bool fileHas(const std::string& key) const { return storeFileHasKey(profiles->file(), key); }
 };
 
 } // namespace nc::test
