@@ -19,6 +19,15 @@ void MainMenu::start() {
         audioSource->play();
     }
     ResultTexts::fillWallet(m_TxtCash, m_TxtStar);
+    if (ExitWindow) {
+        GameObject* confirm = ExitWindow;
+        ADManager::instance().exitPrompt = [confirm] { confirm->setActive(true); };
+    }
+}
+
+void MainMenu::onDestroy() {
+    // The window goes with the scene.
+    if (ExitWindow) ADManager::instance().exitPrompt = nullptr;
 }
 
 void MainMenu::update() {

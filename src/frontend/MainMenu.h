@@ -14,7 +14,8 @@ class Text;
 
 // The main menu: the wallet, the way into the career, the settings,
 // achievements and showroom, free coins, and leaving the game. Releasing the
-// back key acts as "EXIT".
+// back key acts as "EXIT". On the desktop the host's exit flow is this
+// menu's ExitWindow, asking before the game ends.
 class MainMenu : public Component {
 public:
     static constexpr int COIN_REWARD = 10000;
@@ -27,6 +28,7 @@ public:
 
     void start() override;
     void update() override;
+    void onDestroy() override;
     // "PLAY", "SETTING", "ACHIVEMENTS", "SHOP", "EXIT", "YES", "NO",
     // "ADDCOIN"; anything else is ignored.
     void OnClick(const std::string& action);

@@ -22,6 +22,10 @@ void ADManager::showVideo(std::function<void()> success, std::function<void()> /
 }
 
 void ADManager::exitGame() {
+    if (exitPrompt) {
+        exitPrompt();
+        return;
+    }
     if (Engine::exists()) Engine::instance().requestQuit();
 }
 

@@ -17,7 +17,10 @@ public:
     // Shows a rewarded video; `success` runs once on the main thread after it
     // was watched to the end, `failure` when it was not.
     void showVideo(std::function<void()> success, std::function<void()> failure = nullptr);
+    // The desktop's exit flow: the confirmation a screen has set up, when
+    // one is set (so a stray Escape does not end the game), otherwise quit.
     void exitGame();
+    std::function<void()> exitPrompt;
     // Shows the privacy-policy page.
     void yizc();
 

@@ -214,7 +214,8 @@ TEST_F(FrontendScenesTest, TheBackKeyLeavesTheCarouselsAndExitsFromTheMainMenu) 
     frames(2);
     Input::scripted().tapKey(Key::Escape);
     frames(2);
-    EXPECT_TRUE(engine->quitRequested()) << "the host's exit flow, which on the desktop quits";
+    EXPECT_FALSE(engine->quitRequested()) << "the desktop's exit flow asks first";
+    EXPECT_TRUE(object("ExitWindow")->activeSelf());
 }
 
 TEST_F(FrontendScenesTest, TheSplashShowsItsTitleThenLoadsTheMainMenu) {

@@ -2,6 +2,7 @@
 #include "data/ProfileManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/ADManager.h"
 #include "frontend/SplashScript.h"
 #include "game/frontend/FrontendFixture.h"
 
@@ -63,7 +64,7 @@ TEST_F(MainMenuTest, EachActionGoesWhereItShould) {
         {"SETTING", "Setting", true, false},
         {"ACHIVEMENTS", "Achievement", true, false},
         {"SHOP", "Showroom", true, false},
-        {"EXIT", "", false, true},
+        {"EXIT", "", false, false}, // asks first: see below
         {"YES", "", false, true},
         {"play", "", false, false},
         {"BACK", "", false, false},
@@ -96,9 +97,32 @@ TEST_F(MainMenuTest, NoClosesTheExitWindow) {
     EXPECT_FALSE(engine->quitRequested());
 }
 
+// The desktop's exit flow is the menu's own confirmation.
+TEST_F(MainMenuTest, ExitAsksFirstNoKeepsPlayingYesQuits) {
+    exitWindow->setActive(false);
+    menu->OnClick("EXIT");
+    EXPECT_TRUE(exitWindow->activeSelf());
+    EXPECT_FALSE(engine->quitRequested());
+    menu->OnClick("NO");
+    EXPECT_FALSE(exitWindow->activeSelf());
+    EXPECT_FALSE(engine->quitRequested());
+    menu->OnClick("EXIT");
+    menu->OnClick("YES");
+    EXPECT_TRUE(engine->quitRequested());
+}
+
 TEST_F(MainMenuTest, TheBackKeyStartsTheExitFlowAsExitDoes) {
+    exitWindow->setActive(false);
     Input::scripted().tapKey(Key::Escape);
     frames(3);
+    EXPECT_TRUE(exitWindow->activeSelf());
+    EXPECT_FALSE(engine->quitRequested());
+}
+
+TEST_F(MainMenuTest, WithTheMenuGoneTheExitFlowQuits) {
+    GameObject::destroy(menu->gameObject());
+    frames(1);
+    ADManager::instance().exitGame();
     EXPECT_TRUE(engine->quitRequested());
 }
 
