@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
+#include <cstring>
+
 namespace nc {
 
 int Path::SelectedWaypoint() {
@@ -38,11 +40,31 @@ float Path::segment(int from) const {
     return math::distance(waypointList[from].waypointPos, waypointList[getNextWaypoint(from)].waypointPos);
 }
 
-float Path::getPathLength() const {
+float Path::pathLength() const {
     float length = 0;
     for (int i = 0; i < count(); ++i)
         length += segment(i);
     return length;
+}
+
+// Whether the cached sums were made for the waypoints as they are now; if
+// not, starts the cache afresh for them.
+bool Path::cacheCurrent() const {
+    bool same = summedAt_.size() == waypointList.size();
+    for (size_t i = 0; same && i < waypointList.size(); ++i)
+        same = std::memcmp(&summedAt_[i], &waypointList[i].waypointPos, sizeof(Vec3)) == 0;
+    if (same) return true;
+    summedAt_.resize(waypointList.size());
+    for (size_t i = 0; i < waypointList.size(); ++i)
+        summedAt_[i] = waypointList[i].waypointPos;
+    length_ = pathLength();
+    distances_.clear();
+    return false;
+}
+
+float Path::getPathLength() const {
+    cacheCurrent();
+    return length_;
 }
 
 float Path::getDistance(int start, int destination, int numberRace) const {
@@ -50,17 +72,24 @@ float Path::getDistance(int start, int destination, int numberRace) const {
         Log::debug("Invalid waypoint index");
         return 0;
     }
-    float d = 0;
-    if (start <= destination) {
-        for (int i = start; i < destination; ++i)
-            d += segment(i);
-    } else {
-        for (int i = 0; i < destination; ++i)
-            d += segment(i);
-        for (int i = start; i < count(); ++i)
-            d += segment(i); // includes the closing n-1 -> 0
+    cacheCurrent();
+    if (distances_.empty()) distances_.resize(waypointList.size());
+    std::vector<float>& row = distances_[static_cast<size_t>(destination)];
+    if (row.empty()) row.assign(waypointList.size(), -1.0f);
+    float& d = row[static_cast<size_t>(start)];
+    if (d < 0) {
+        d = 0;
+        if (start <= destination) {
+            for (int i = start; i < destination; ++i)
+                d += segment(i);
+        } else {
+            for (int i = 0; i < destination; ++i)
+                d += segment(i);
+            for (int i = start; i < count(); ++i)
+                d += segment(i); // includes the closing n-1 -> 0
+        }
     }
-    return d + getPathLength() * static_cast<float>(numberRace);
+    return d + length_ * static_cast<float>(numberRace);
 }
 
 void Path::insert() {

@@ -39,8 +39,17 @@ public:
 
 private:
     float segment(int from) const;
+    float pathLength() const;
+    bool cacheCurrent() const;
 
     int selectedWaypoint = 0;
+
+    // Along-path distances already summed, by destination then start: race
+    // progress asks for the same few every frame. They hold while the
+    // waypoints stay where they were when summed (checked on every call).
+    mutable std::vector<Vec3> summedAt_;
+    mutable float length_ = 0;
+    mutable std::vector<std::vector<float>> distances_;
 };
 
 } // namespace nc

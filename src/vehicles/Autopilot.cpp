@@ -38,14 +38,21 @@ constexpr float BACK_OFF_TIME = 1.0f; // seconds of reversing away from a wall
 Vec3 flat(const Vec3& v) {
     return Vec3(v.x, 0, v.z);
 }
+
+// math::normalizeSafe, inlined: the line's points call it thousands of times a frame.
+inline Vec3 unit(const Vec3& v) {
+    float len = glm::length(v);
+    return len > 1e-6f ? v / len : Vec3(0.0f);
+}
+
 Vec3 rightOf(const Vec3& forward) {
-    return math::normalizeSafe(Vec3(forward.z, 0, -forward.x));
+    return unit(Vec3(forward.z, 0, -forward.x));
 }
 
 // Signed angle (radians) from a to b about world up; positive turns toward +x.
 float yawBetween(const Vec3& a, const Vec3& b) {
-    Vec3 fa = math::normalizeSafe(flat(a));
-    Vec3 fb = math::normalizeSafe(flat(b));
+    Vec3 fa = unit(flat(a));
+    Vec3 fb = unit(flat(b));
     return std::atan2(glm::cross(fa, fb).y, glm::dot(fa, fb));
 }
 
@@ -267,11 +274,15 @@ void Autopilot::buildLine(const Vec3& position, float speed) {
     for (size_t k = 1; k < line_.size(); ++k) {
         LinePoint& lp = line_[k];
         if (previous_.size() < 2) break;
-        while (j + 1 < previous_.size() && glm::length(previous_[j + 1].centre - lp.centre) <
-                                               glm::length(previous_[j].centre - lp.centre))
+        float dj = glm::length(previous_[j].centre - lp.centre);
+        while (j + 1 < previous_.size()) {
+            float dn = glm::length(previous_[j + 1].centre - lp.centre);
+            if (!(dn < dj)) break;
             ++j;
+            dj = dn;
+        }
         const LinePoint& near = previous_[j];
-        if (glm::length(near.centre - lp.centre) > 1.5f * STEP) continue;
+        if (dj > 1.5f * STEP) continue;
         size_t other = j + 1 < previous_.size() ? j + 1 : j - 1;
         Vec3 span = previous_[other].centre - near.centre;
         float s2 = glm::dot(span, span);
@@ -299,28 +310,34 @@ void Autopilot::buildLine(const Vec3& position, float speed) {
 
 void Autopilot::bendLine() {
     // Least-curvature smoothing inside the road: each point moves toward the
-    // place its neighbours' curve wants, then is held inside the road.
+    // place its neighbours' curve wants, then is held inside the road. The
+    // points are kept in points_ as they move, not worked out afresh from
+    // the offsets at every look.
     float room = std::max(0.5f, roadHalfWidth - lineMargin);
     const int n = static_cast<int>(line_.size());
+    points_.resize(line_.size());
+    for (int k = 0; k < n; ++k)
+        points_[k] = line_[k].point();
+    Vec3* pt = points_.data();
     for (int pass = 0; pass < BEND_PASSES; ++pass) {
         for (int k = 1; k < n; ++k) {
             LinePoint& lp = line_[k];
             if (lp.isPinned) {
                 lp.offset = lp.pinned;
+                pt[k] = lp.point();
                 continue;
             }
             Vec3 want;
             if (k >= 2 && k + 2 < n)
-                want = (4.0f * (line_[k - 1].point() + line_[k + 1].point()) -
-                        (line_[k - 2].point() + line_[k + 2].point())) /
-                       6.0f;
+                want = (4.0f * (pt[k - 1] + pt[k + 1]) - (pt[k - 2] + pt[k + 2])) / 6.0f;
             else if (k + 1 < n)
-                want = (line_[k - 1].point() + line_[k + 1].point()) * 0.5f;
+                want = (pt[k - 1] + pt[k + 1]) * 0.5f;
             else
                 want = lp.centre + lp.right * line_[k - 1].offset;
             float o = glm::dot(flat(want - lp.centre), lp.right);
             o = lp.offset + (o - lp.offset) * RELAX;
             lp.offset = std::clamp(o, -room, room);
+            pt[k] = lp.point();
         }
     }
 }
@@ -328,11 +345,12 @@ void Autopilot::bendLine() {
 void Autopilot::steer(const Vec3& position, const Vec3& forward, float speed) {
     // Aim at the point of the line a little way ahead.
     float look = std::clamp(8.0f + 0.35f * speed, 10.0f, 40.0f);
-    Vec3 target = line_.back().point();
+    const Vec3* pt = points_.data();
+    Vec3 target = pt[line_.size() - 1];
     float gone = 0;
     Vec3 from = position;
     for (size_t k = 1; k < line_.size(); ++k) {
-        Vec3 to = line_[k].point();
+        Vec3 to = pt[k];
         float seg = glm::length(flat(to - from));
         if (gone + seg >= look && seg > 0) {
             target = from + (to - from) * ((look - gone) / seg);
@@ -352,11 +370,12 @@ void Autopilot::controlSpeed(float speed) {
     // The speed the car may have now so that it can still slow down for
     // every bend of the line ahead.
     const int n = static_cast<int>(line_.size());
+    const Vec3* pt = points_.data();
     std::vector<float>& curvature = curvature_;
     curvature.assign(n, 0.0f);
     for (int k = 1; k + 1 < n; ++k) {
-        Vec3 a = flat(line_[k].point() - line_[k - 1].point());
-        Vec3 b = flat(line_[k + 1].point() - line_[k].point());
+        Vec3 a = flat(pt[k] - pt[k - 1]);
+        Vec3 b = flat(pt[k + 1] - pt[k]);
         float la = glm::length(a), lb = glm::length(b);
         if (la < 1e-3f || lb < 1e-3f) continue;
         curvature[k] = std::fabs(yawBetween(a, b)) / (0.5f * (la + lb));
@@ -365,7 +384,7 @@ void Autopilot::controlSpeed(float speed) {
     float straightSpeed = 1e9f;
     float distance = 0;
     for (int k = 1; k + 1 < n; ++k) {
-        distance += glm::length(flat(line_[k].point() - line_[k - 1].point()));
+        distance += glm::length(flat(pt[k] - pt[k - 1]));
         // The bend's sharpest point counts; the car's own way onto the line is a bend too.
         float c = std::max(curvature[k], (curvature[k - 1] + curvature[k] + curvature[k + 1]) / 3.0f);
         float v = cornerSpeed(c, lateralGrip);

@@ -111,6 +111,7 @@ private:
     std::vector<LinePoint> line_;
     std::vector<LinePoint> previous_;
     std::vector<float> curvature_;
+    std::vector<Vec3> points_; // the line's points as bendLine left them, for steer and controlSpeed
 };
 
 } // namespace nc
