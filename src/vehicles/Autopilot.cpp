@@ -34,6 +34,8 @@ constexpr float PINNED = 1.6f;        // metres to a barrier at which a slow car
 constexpr float PINNED_SPEED = 3.0f;  // m/s below which a car at a wall backs off
 constexpr float PINNED_TIME = 0.6f;   // seconds slow at a wall before backing off
 constexpr float BACK_OFF_TIME = 1.0f; // seconds of reversing away from a wall
+constexpr int LINE_FRAMES = 3;        // frames a racing line is driven on before it is laid again
+constexpr float LINE_MOVE = 3.0f;     // or metres the car may move on it first
 
 Vec3 flat(const Vec3& v) {
     return Vec3(v.x, 0, v.z);
@@ -139,14 +141,22 @@ void Autopilot::update() {
         pickupScan_ = PICKUP_SCAN;
     }
     measureRoad(position, rightOf(t.forward()), t.forward());
+    ++lineAge_;
     if (backOff(speed)) return;
-    buildLine(position, speed);
-    if (line_.size() < 3) {
-        steering_ = 0;
-        controller_->steeringOverride = 0.0f;
-        return;
+    // Laying and bending the line is most of the work; a line a frame or two
+    // old still leads the car well, so it is kept that long.
+    bool keep = line_.size() >= 3 && lineAge_ < LINE_FRAMES && glm::length(flat(position - lineFrom_)) < LINE_MOVE;
+    if (!keep) {
+        buildLine(position, speed);
+        lineAge_ = 0;
+        lineFrom_ = position;
+        if (line_.size() < 3) {
+            steering_ = 0;
+            controller_->steeringOverride = 0.0f;
+            return;
+        }
+        bendLine();
     }
-    bendLine();
     steer(position, t.forward(), speed);
     controlSpeed(speed);
     watchForTrouble(t.up(), speed);
