@@ -98,7 +98,7 @@ void InfoRenderer::render() {
         if (m.IsWrongWay()) {
             fontSize = label.fontSize;
             label.fontSize = WRONG_WAY_SIZE;
-            gui::label(wrongWayPos, "Wrong Way");
+            gui::label(wrongWayPos, m.wrongWayText);
         }
     } else if (Game::GameState() == Game::START) {
         drawCountdown();

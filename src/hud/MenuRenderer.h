@@ -5,6 +5,7 @@
 #include "engine/render/Canvas2D.h"
 
 #include <memory>
+#include <string>
 
 namespace nc {
 
@@ -37,6 +38,8 @@ public:
     std::shared_ptr<gui::GuiSkin> skin;
     std::shared_ptr<Font> numberFont;
     std::shared_ptr<Font> textFont; // assigned with the art; no label uses it
+    // The warning as the player reads it; the scene may put it in their language.
+    std::string wrongWayText = "Wrong Way";
     Image miniMap;
     Image enemyIndicator;
     Image playerIndicator;

@@ -102,7 +102,7 @@ constexpr const char* PHRASES[][2] = {
     {"Esc  继续", "Esc  resume"},
     {"逆行", "Wrong Way"},
     {"获胜", "YOU WIN"},
-    {"失败", "YOU LOSE"},
+    {"名次", "POS"},
     {"圈", "LAP"},
     {"暂停", "PAUSE"},
     {"音乐", "MUSIC"},

@@ -1,9 +1,11 @@
 #include "content/hud/RaceHud.h"
 
 #include "content/maps/CityBuilder.h"
+#include "content/ui/Translation.h"
 #include "engine/core/Log.h"
 #include "hud/MenuRenderer.h"
 #include "hud/art/HudArt.h"
+#include "i18n/LanguageManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +37,10 @@ std::vector<uint8_t> resize(const maps::MinimapImage& in, int width, int height)
 } // namespace
 
 void setUpRaceHud(MenuRenderer& hud, const maps::CityScene& city) {
-    hud::assignHudArt(hud);
+    processTranslator();
+    auto shown = [](const std::string& text) { return LanguageManager::inDisplayLanguage(text); };
+    hud::assignHudArt(hud, hud::HUD_ART_SCALE, shown);
+    hud.wrongWayText = shown(hud.wrongWayText);
     const float k = hud.artScale;
     const int longSide = static_cast<int>(std::lround(hud::HudArtSizes::MINIMAP_SIZE * k));
     // The city's own picture, resized to the HUD's resolution; drawn afresh

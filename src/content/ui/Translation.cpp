@@ -8,7 +8,7 @@
 
 namespace nc::content {
 
-LanguageManager* placeTranslator(GameObject* canvas) {
+LanguageManager* processTranslator() {
     if (!LanguageManager::_instance) {
         GameObject* o = GameObject::create("LanguageManager");
         // Inactive while it is set up: it reads its settings when it wakes.
@@ -18,6 +18,11 @@ LanguageManager* placeTranslator(GameObject* canvas) {
         translator->font = Font::defaultFont();
         o->setActive(true);
     }
+    return LanguageManager::_instance;
+}
+
+LanguageManager* placeTranslator(GameObject* canvas) {
+    processTranslator();
     if (!canvas) {
         Log::error("placeTranslator: no canvas to translate");
         return LanguageManager::_instance;

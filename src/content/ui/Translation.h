@@ -17,5 +17,8 @@ namespace nc::content {
 //   ... build the screen under canvas ...
 //   content::placeTranslator(canvas);
 LanguageManager* placeTranslator(GameObject* canvas);
+// The process translator, made the first time; for scenes that put single
+// texts into the player's language themselves.
+LanguageManager* processTranslator();
 
 } // namespace nc::content

@@ -170,7 +170,7 @@ std::shared_ptr<Texture> gauge(float k) {
     return r.toTexture();
 }
 
-std::shared_ptr<Texture> caption(float k, Font* font, const char* text, float width) {
+std::shared_ptr<Texture> caption(float k, Font* font, const std::string& text, float width) {
     Raster r(width, S::CAPTION_H, k);
     if (font) {
         // Long words shrink to fit the caption.
@@ -257,7 +257,9 @@ std::shared_ptr<Texture> dot(float k, const Rgba& colour) {
 
 } // namespace
 
-void assignHudArt(MenuRenderer& hud, float scale) {
+void assignHudArt(MenuRenderer& hud, float scale,
+                  const std::function<std::string(const std::string&)>& localise) {
+    auto shown = [&](const char* text) { return localise ? localise(text) : std::string(text); };
     float k = scale > 0 ? scale : 1.0f;
     std::shared_ptr<Font> font = Font::defaultFont();
     Font* f = font && font->valid() ? font.get() : nullptr;
@@ -267,9 +269,9 @@ void assignHudArt(MenuRenderer& hud, float scale) {
     hud.topMenu = banner(k, f);
     hud.speedMeter = dial(k);
     hud.nitroBar = gauge(k);
-    hud.posImage = caption(k, f, "POS", S::CAPTION_W);
-    hud.lapImage = caption(k, f, "LAP", S::CAPTION_W);
-    hud.checksImage = caption(k, f, "CHECKPOINT", S::CHECKS_CAPTION_W);
+    hud.posImage = caption(k, f, shown("POS"), S::CAPTION_W);
+    hud.lapImage = caption(k, f, shown("LAP"), S::CAPTION_W);
+    hud.checksImage = caption(k, f, shown("CHECKPOINT"), S::CHECKS_CAPTION_W);
     hud.brakeUp = brake(k, false);
     hud.brakeDown = brake(k, true);
     hud.nitroUp = nitro(k, false);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -35,7 +38,10 @@ constexpr float HUD_ART_SCALE = 2.0f;
 // Draws every HUD image and the number font and assigns them to the HUD
 // root, with its art scale. The minimap is assigned separately (it belongs
 // to the map): see minimapTexture.
-void assignHudArt(MenuRenderer& hud, float scale = HUD_ART_SCALE);
+// Captions ("POS", "LAP", "CHECKPOINT") pass through `localise` when given,
+// so they read in the player's language.
+void assignHudArt(MenuRenderer& hud, float scale = HUD_ART_SCALE,
+                  const std::function<std::string(const std::string&)>& localise = nullptr);
 
 // The map's minimap picture (RGBA rows from the top) framed for the HUD:
 // rounded corners and a thin accent border drawn inside the picture, so the

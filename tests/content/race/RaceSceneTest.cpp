@@ -5,7 +5,10 @@
 #include "engine/core/Core.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/HostLanguage.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "hud/MenuRenderer.h"
+#include "i18n/LanguageManager.h"
 #include "race/CarManager.h"
 #include "race/CareerLevels.h"
 #include "race/Game.h"
@@ -45,7 +48,31 @@ struct RaceSceneTest : test::SceneTest {
     }
 };
 
+// A race for a player whose machine speaks Chinese.
+struct ChineseRaceSceneTest : test::SceneTest {
+    ChineseRaceSceneTest() : SceneTest({.tag = "scene-zh", .seed = 11}) {}
+    void SetUp() override {
+        HostLanguage::setLanguage("zh");
+        LanguageManager::resetForTests();
+        SceneTest::SetUp();
+    }
+    void TearDown() override {
+        SceneTest::TearDown();
+        HostLanguage::clearLanguage();
+        LanguageManager::resetForTests();
+    }
+};
+
 } // namespace
+
+TEST_F(ChineseRaceSceneTest, TheHudWarnsInThePlayersLanguage) {
+    ASSERT_TRUE(engine->scenes().loadScene("SLevel_0"));
+    frames(1);
+    MenuRenderer* hud = engine->scenes().activeScene()->findComponent<MenuRenderer>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->wrongWayText, "逆行");
+    EXPECT_NE(hud->posImage, nullptr);
+}
 
 TEST_F(RaceSceneTest, TwoLapRaceOnEveryMapEndsAndIsBanked) {
     for (int map = 0; map < GameData::MAP_COUNT; ++map) {
