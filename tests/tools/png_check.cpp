@@ -2,21 +2,26 @@
 // picture with real variety (not blank or one flat colour) and the HUD drawn
 // over it: the yellow position and lap figures in the banner and the flame
 // of the nitro button.
+// png_check --menu FILE: the same for the main menu: variety and the bright
+// PLAY button in the middle.
 #include "engine/render/Texture.h"
 
 #include <cstdio>
 #include <set>
+#include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: png_check FILE\n");
+    const bool menu = argc == 3 && std::string(argv[1]) == "--menu";
+    if (argc != 2 && !menu) {
+        std::fprintf(stderr, "usage: png_check [--menu] FILE\n");
         return 2;
     }
+    const char* file = argv[argc - 1];
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
-    if (!nc::readPng(argv[1], w, h, rgba)) {
-        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+    if (!nc::readPng(file, w, h, rgba)) {
+        std::fprintf(stderr, "cannot read %s\n", file);
         return 1;
     }
     if (w != 800 || h != 480) {
@@ -38,6 +43,16 @@ int main(int argc, char** argv) {
                 n += match(at(x, y)) ? 1 : 0;
         return n;
     };
+    if (menu) {
+        auto cyan = [](const uint8_t* p) { return p[0] < 140 && p[1] > 160 && p[2] > 200; };
+        int play = count(260, 165, 540, 235, cyan);
+        std::printf("%zu colours; PLAY button pixels %d\n", colours.size(), play);
+        if (colours.size() < 100 || play < 5000) {
+            std::fprintf(stderr, "the main menu is not on screen\n");
+            return 1;
+        }
+        return 0;
+    }
     auto yellow = [](const uint8_t* p) { return p[0] > 200 && p[1] > 170 && p[2] < 90; };
     auto flame = [](const uint8_t* p) { return p[0] > 200 && p[1] > 90 && p[2] < 80; };
     int position = count(160, 45, 250, 85, yellow);
