@@ -156,6 +156,7 @@ void Autopilot::update() {
             return;
         }
         bendLine();
+        measureBends();
     }
     steer(position, t.forward(), speed);
     controlSpeed(speed);
@@ -352,6 +353,20 @@ void Autopilot::bendLine() {
     }
 }
 
+void Autopilot::measureBends() {
+    // The line's curvature at each point; it holds as long as the line is kept.
+    const int n = static_cast<int>(line_.size());
+    const Vec3* pt = points_.data();
+    curvature_.assign(n, 0.0f);
+    for (int k = 1; k + 1 < n; ++k) {
+        Vec3 a = flat(pt[k] - pt[k - 1]);
+        Vec3 b = flat(pt[k + 1] - pt[k]);
+        float la = glm::length(a), lb = glm::length(b);
+        if (la < 1e-3f || lb < 1e-3f) continue;
+        curvature_[k] = std::fabs(yawBetween(a, b)) / (0.5f * (la + lb));
+    }
+}
+
 void Autopilot::steer(const Vec3& position, const Vec3& forward, float speed) {
     // Aim at the point of the line a little way ahead.
     float look = std::clamp(8.0f + 0.35f * speed, 10.0f, 40.0f);
@@ -381,15 +396,7 @@ void Autopilot::controlSpeed(float speed) {
     // every bend of the line ahead.
     const int n = static_cast<int>(line_.size());
     const Vec3* pt = points_.data();
-    std::vector<float>& curvature = curvature_;
-    curvature.assign(n, 0.0f);
-    for (int k = 1; k + 1 < n; ++k) {
-        Vec3 a = flat(pt[k] - pt[k - 1]);
-        Vec3 b = flat(pt[k + 1] - pt[k]);
-        float la = glm::length(a), lb = glm::length(b);
-        if (la < 1e-3f || lb < 1e-3f) continue;
-        curvature[k] = std::fabs(yawBetween(a, b)) / (0.5f * (la + lb));
-    }
+    const std::vector<float>& curvature = curvature_;
     float allowed = 1e9f;
     float straightSpeed = 1e9f;
     float distance = 0;

@@ -77,6 +77,7 @@ private:
     bool backOff(float speed);
     void buildLine(const Vec3& position, float speed);
     void bendLine();
+    void measureBends();
     void steer(const Vec3& position, const Vec3& forward, float speed);
     void controlSpeed(float speed);
     void watchForTrouble(const Vec3& up, float speed);
@@ -110,7 +111,7 @@ private:
     std::vector<Vec3> waypoints_; // scratch: the waypoints ahead, with two behind
     std::vector<LinePoint> line_;
     std::vector<LinePoint> previous_;
-    std::vector<float> curvature_;
+    std::vector<float> curvature_; // per point of the line, from measureBends
     int lineAge_ = 0;      // frames since the line was laid
     Vec3 lineFrom_{0.0f}; // where the car was then
     std::vector<Vec3> points_; // the line's points as bendLine left them, for steer and controlSpeed
