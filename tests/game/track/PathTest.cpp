@@ -50,6 +50,21 @@ TEST(PathTest, DistancesAlongThePath) {
     EXPECT_FLOAT_EQ(single.getPathLength(), 0);
 }
 
+// Distances are kept once summed; editing the waypoints must not leave old ones.
+TEST(PathTest, DistancesFollowEditedWaypoints) {
+    Line p;
+    EXPECT_FLOAT_EQ(p.getDistance(3, 0, 1), 130);
+    p.waypointList[4].waypointPos.x = 60; // segments 10, 10, 10, 30, 60
+    EXPECT_FLOAT_EQ(p.getDistance(3, 0, 1), 210);
+    EXPECT_FLOAT_EQ(p.getPathLength(), 120);
+    p.waypointList.pop_back(); // segments 10, 10, 10, 30
+    EXPECT_FLOAT_EQ(p.getDistance(3, 0, 0), 30);
+    EXPECT_FLOAT_EQ(p.getDistance(1, 3, 1), 80);
+    p.waypointList.push_back({true, 1.0f, Vec3(50, 0, 0)}); // segments 10, 10, 10, 20, 50
+    EXPECT_FLOAT_EQ(p.getDistance(3, 0, 0), 70);
+    EXPECT_FLOAT_EQ(p.getPathLength(), 100);
+}
+
 TEST(PathTest, ReachUsesTheEffectiveRadius) {
     Line p;
     p.defaultRadius = 3;
