@@ -145,7 +145,8 @@ void Autopilot::update() {
     if (backOff(speed)) return;
     // Laying and bending the line is most of the work; a line a frame or two
     // old still leads the car well, so it is kept that long.
-    bool keep = line_.size() >= 3 && lineAge_ < LINE_FRAMES && glm::length(flat(position - lineFrom_)) < LINE_MOVE;
+    bool keep =
+        line_.size() >= 3 && lineAge_ < LINE_FRAMES && glm::length(flat(position - lineFrom_)) < LINE_MOVE;
     if (!keep) {
         buildLine(position, speed);
         lineAge_ = 0;

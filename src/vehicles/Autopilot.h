@@ -112,9 +112,9 @@ private:
     std::vector<LinePoint> line_;
     std::vector<LinePoint> previous_;
     std::vector<float> curvature_; // per point of the line, from measureBends
-    int lineAge_ = 0;      // frames since the line was laid
-    Vec3 lineFrom_{0.0f}; // where the car was then
-    std::vector<Vec3> points_; // the line's points as bendLine left them, for steer and controlSpeed
+    int lineAge_ = 0;              // frames since the line was laid
+    Vec3 lineFrom_{0.0f};          // where the car was then
+    std::vector<Vec3> points_;     // the line's points as bendLine left them, for steer and controlSpeed
 };
 
 } // namespace nc

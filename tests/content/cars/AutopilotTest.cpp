@@ -191,3 +191,41 @@ TEST_F(AutopilotRace, StrongestCarKeepsItsLineAtNitroSpeed) {
     EXPECT_EQ(pilot->respawns(), 0);
     EXPECT_GT(r.topSpeed, 120);
 }
+
+// The line is kept for a few frames between layings: never more than three
+// frames, nor once the car has gone about three metres on.
+TEST_F(AutopilotRace, LaysItsLineAgainWithinThreeFramesOrThreeMetres) {
+    GameData::numberRaces = 1;
+    GameData::numberEnemies = 0;
+    buildTrack();
+    engine->runFrame(FRAME);
+    car = game->carManager ? game->carManager->carList[0] : nullptr;
+    ASSERT_NE(car, nullptr);
+    for (int i = 0; i < 600 && Game::GameState() == Game::START; ++i)
+        engine->runFrame(FRAME);
+    // A new line is laid in the other of the autopilot's two buffers, so a
+    // kept line is one still at the same address. The car moves in the fixed
+    // steps, before the autopilot looks, so its place after a frame is the
+    // place the autopilot saw.
+    const void* buffer = nullptr;
+    Vec3 laidAt(0.0f);
+    int age = 0, kept = 0, laid = 0;
+    for (int frame = 0; frame < 60 * 20 && Game::GameState() == Game::RUNNING; ++frame) {
+        engine->runFrame(FRAME);
+        ASSERT_GE(pilot->line().size(), 3u);
+        Vec3 p = car->transform().position();
+        if (pilot->line().data() != buffer) {
+            buffer = pilot->line().data();
+            laidAt = p;
+            age = 0;
+            ++laid;
+            continue;
+        }
+        ++age;
+        ++kept;
+        EXPECT_LT(age, 3) << "frame " << frame;
+        EXPECT_LT(math::distance(Vec3(p.x, 0, p.z), Vec3(laidAt.x, 0, laidAt.z)), 3.0f) << "frame " << frame;
+    }
+    EXPECT_GT(laid, 60 * 20 / 3 - 5) << "laid at least every third frame";
+    EXPECT_GT(kept, 60 * 20 / 4) << "and kept in between";
+}
