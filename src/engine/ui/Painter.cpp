@@ -35,7 +35,8 @@ void Painter::spritePart(const Sprite& s, const Rect2D& r, const Rect2D& part, c
     canvas_.drawTexture(*s.texture, r, color, uv);
 }
 
-void Painter::sprite(const Sprite& s, const Rect2D& r, const Color& color, bool sliced, float borderScale) {
+void Painter::sprite(const Sprite& s, const Rect2D& r, const Color& color, bool sliced, float borderScale,
+                     bool skipCentre) {
     if (!s.texture || r.width <= 0 || r.height <= 0 || color.a <= 0) return;
     if (!sliced || !s.hasBorder()) {
         canvas_.drawTexture(*s.texture, r, color, s.uv);
@@ -65,12 +66,14 @@ void Painter::sprite(const Sprite& s, const Rect2D& r, const Color& color, bool 
         for (int col = 0; col < 3; ++col) {
             Rect2D cell{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
             if (cell.width <= 0 || cell.height <= 0) continue;
+            if (row == 1 && col == 1 && (s.clearCentre || skipCentre)) continue;
             canvas_.drawTexture(*s.texture, cell, color,
                                 Rect2D{us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]});
         }
 }
 
-void Painter::roundedRect(const Rect2D& r, float radius, const Color& color, float softness, float ring) {
+void Painter::roundedRect(const Rect2D& r, float radius, const Color& color, float softness, float ring,
+                          bool centreCovered) {
     if (r.width <= 0 || r.height <= 0 || color.a <= 0) return;
     radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
     float px = pixelScale(canvas_);
@@ -95,7 +98,7 @@ void Painter::roundedRect(const Rect2D& r, float radius, const Color& color, flo
     std::shared_ptr<Sprite> shape = system_.roundedRectSprite(radiusPx, softPx, ringPx);
     float pad = roundedRectPadding(softPx) * k;
     Rect2D outer{r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad};
-    sprite(*shape, outer, color, true, k);
+    sprite(*shape, outer, color, true, k, centreCovered);
 }
 
 Vec2 Painter::text(Font& font, std::string_view text, const Rect2D& r, float size, const Color& color,

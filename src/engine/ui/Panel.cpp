@@ -3,6 +3,7 @@
 #include "engine/ui/Painter.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace nc::ui {
 
@@ -10,7 +11,12 @@ void Panel::draw(Painter& painter, const Rect2D& where) {
     float radius = std::clamp(cornerRadius, 0.0f, std::min(where.width, where.height) * 0.5f);
     if (shadowColor.a > 0) {
         Rect2D s{where.x + shadowOffset.x, where.y + shadowOffset.y, where.width, where.height};
-        painter.roundedRect(s, std::max(radius, 1.0f), shadowColor, std::max(shadowSoftness, 0.0f));
+        // Under a nearly opaque panel the shadow's middle cannot be seen
+        // (the shadow is only offset by less than its rim).
+        bool covered =
+            color.a >= 0.9f && std::abs(shadowOffset.x) <= radius && std::abs(shadowOffset.y) <= radius;
+        painter.roundedRect(s, std::max(radius, 1.0f), shadowColor, std::max(shadowSoftness, 0.0f), 0,
+                            covered);
     }
     float border = std::clamp(borderWidth, 0.0f, std::min(where.width, where.height) * 0.5f);
     bool hasBorder = border > 0 && borderColor.a > 0;

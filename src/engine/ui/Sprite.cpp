@@ -58,7 +58,9 @@ std::shared_ptr<Sprite> makeRoundedRectSprite(int radius, float softness, float 
             texture->setPixel(x, y, Color{1, 1, 1, a});
         }
     }
-    return Sprite::sliced(texture, static_cast<float>(radius) + pad);
+    auto sprite = Sprite::sliced(texture, static_cast<float>(radius) + pad);
+    sprite->clearCentre = ring > 0; // a ring is never thicker than the corner
+    return sprite;
 }
 
 } // namespace nc::ui

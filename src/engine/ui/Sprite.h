@@ -20,6 +20,9 @@ struct Sprite {
     float borderLeft = 0, borderTop = 0, borderRight = 0, borderBottom = 0;
     // Texture pixels per canvas unit: art drawn at twice the canvas resolution is 2.
     float pixelsPerUnit = 1;
+    // The middle of a sliced sprite is see-through (an outline): it is not
+    // drawn, which a software rasteriser would pay for pixel by pixel.
+    bool clearCentre = false;
 
     static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, float pixelsPerUnit = 1);
     // The same border on all four sides.

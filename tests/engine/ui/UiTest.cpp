@@ -359,6 +359,40 @@ TEST_F(UiTest, SlicedSpritesKeepTheirCornersAndPanelsDrawRounded) {
     EXPECT_GT(shape->getPixel(shape->width() / 2, shape->height() / 2).a, 0.99f) << "solid middle";
 }
 
+// A software rasteriser pays for every pixel a quad covers, clear or hidden.
+TEST_F(UiTest, PanelsLeaveOutTheMiddlesNobodyCanSee) {
+    Panel* p = GameObject::create("Panel")->addComponent<Panel>();
+    p->rect = Rect2D{100, 100, 200, 100};
+    p->cornerRadius = 12;
+    struct Case {
+        float fillAlpha;
+        float borderWidth;
+        float shadowAlpha;
+        Vec2 shadowOffset;
+        int quads;
+    };
+    const Case cases[] = {
+        {0.95f, 0, 0, {0, 0}, 9},      // fill only
+        {0.95f, 2, 0, {0, 0}, 17},     // + an outline: its clear middle is left out
+        {0.95f, 2, 0.5f, {0, 6}, 25},  // + a shadow whose middle the fill hides
+        {0.5f, 2, 0.5f, {0, 6}, 26},   // see-through fill: the shadow's middle shows
+        {0.95f, 2, 0.5f, {0, 30}, 26}, // shadow offset past the corner: its middle shows
+    };
+    for (const Case& c : cases) {
+        p->color = Color{0.1f, 0.1f, 0.1f, c.fillAlpha};
+        p->borderWidth = c.borderWidth;
+        p->borderColor = Color{0, 1, 1, 1};
+        p->shadowColor = Color{0, 0, 0, c.shadowAlpha};
+        p->shadowOffset = c.shadowOffset;
+        frame();
+        Canvas2D canvas;
+        canvas.begin(800, 480);
+        ui().drawTo(canvas, CanvasLayout::forScreen(800, 480));
+        EXPECT_EQ(canvas.quadCount(), c.quads)
+            << "fill " << c.fillAlpha << ", border " << c.borderWidth << ", shadow " << c.shadowAlpha;
+    }
+}
+
 TEST_F(UiTest, LongTextShrinksToFitItsRectangle) {
     Text* t = GameObject::create("Text")->addComponent<Text>();
     t->rect = Rect2D{0, 0, 60, 30};

@@ -393,7 +393,9 @@ struct GLRenderer::Impl {
         }
         if (mips) glGenerateMipmap(GL_TEXTURE_2D);
         GLint mag = t->smooth ? GL_LINEAR : GL_NEAREST;
-        GLint min = mips ? GL_LINEAR_MIPMAP_LINEAR : mag;
+        // One mip level at a time on a software rasteriser: the menus' art,
+        // drawn at twice the canvas size, is shown at exactly level 1.
+        GLint min = mips ? (software ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : mag;
         GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
