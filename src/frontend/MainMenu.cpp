@@ -53,13 +53,7 @@ void MainMenu::OnClick(const std::string& action) {
     } else if (action == "NO") {
         if (ExitWindow) ExitWindow->setActive(false);
     } else if (action == "ADDCOIN") {
-        ui::Text* cashText = m_TxtCash;
-        ADManager::instance().showVideo([cashText] {
-            ProfileManager::init();
-            UserProfile* user = ProfileManager::userProfile;
-            user->setCash(user->Cash() + COIN_REWARD);
-            if (cashText) cashText->text = std::to_string(user->Cash());
-        });
+        ResultTexts::coinsForVideo(m_TxtCash, COIN_REWARD);
     }
 }
 

@@ -123,13 +123,7 @@ bool MapCarousel::topBarAction(const std::string& action, const std::string& pla
     } else if (action == "SHOP") {
         changeScene("Showroom");
     } else if (action == "ADDCOIN") {
-        ui::Text* cashText = m_TxtCash;
-        ADManager::instance().showVideo([cashText] {
-            ProfileManager::init();
-            UserProfile* user = ProfileManager::userProfile;
-            user->setCash(user->Cash() + COIN_REWARD);
-            if (cashText) cashText->text = std::to_string(user->Cash());
-        });
+        ResultTexts::coinsForVideo(m_TxtCash, COIN_REWARD);
     } else {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "data/ProfileManager.h"
 #include "engine/core/Log.h"
+#include "engine/platform/ADManager.h"
 #include "engine/ui/Text.h"
 #include "race/CarManager.h"
 #include "race/Game.h"
@@ -71,6 +72,15 @@ void ResultTexts::fill(const Game* game, ui::Text* rankText, ui::Text* lapsText,
         set(rewardText, reward(game->Reward(), levelHasStars(GameData::level), dollar));
     }
     fillWallet(cashText, starText);
+}
+
+void ResultTexts::coinsForVideo(ui::Text* cashText, int coins) {
+    ADManager::instance().showVideo([cashText, coins] {
+        ProfileManager::init();
+        UserProfile* user = ProfileManager::userProfile;
+        user->setCash(user->Cash() + coins);
+        if (cashText) cashText->text = std::to_string(user->Cash());
+    });
 }
 
 } // namespace nc

@@ -34,6 +34,9 @@ public:
                      ui::Text* timeText, ui::Text* cashText, ui::Text* starText);
     // The wallet: the user profile's cash and stars.
     static void fillWallet(ui::Text* cashText, ui::Text* starText);
+    // A rewarded video: once it was watched, `coins` more cash, shown in
+    // `cashText` (may be absent).
+    static void coinsForVideo(ui::Text* cashText, int coins);
 };
 
 } // namespace nc
