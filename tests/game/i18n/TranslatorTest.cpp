@@ -200,33 +200,25 @@ TEST_F(TranslatorTest, EnglishScenesOnAChineseHostTurnChinese) {
     EXPECT_EQ(LanguageManager::getLanguageText("SETTINGS"), "设置");
 }
 
-TEST_F(TranslatorTest, EnglishHostsChangeNothing) {
-    for (int host : {0, 4, 42}) {
-        SCOPED_TRACE(host);
+// English hosts (and codes outside the table) change nothing; the other
+// languages keep the English texts but take the font and the pictures.
+TEST_F(TranslatorTest, HostsOtherThanChineseKeepEnglishTexts) {
+    struct Case {
+        int host;
+        bool picturesSwap;
+    };
+    for (const Case& c : {Case{0, false}, Case{4, false}, Case{42, false}, Case{2, true}, Case{3, true},
+                          Case{8, true}, Case{9, true}, Case{10, true}, Case{13, true}}) {
+        SCOPED_TRACE(c.host);
         TearDown();
         SetUp();
-        translator(host);
+        translator(c.host);
         Screen s = screen("PLAY");
         LanguageManager::_instance->changeTextPart(s.root);
         EXPECT_EQ(s.text->text, "PLAY");
-        EXPECT_EQ(s.text->font, nullptr);
-        EXPECT_EQ(s.image->sprite, logo);
-        EXPECT_EQ(s.button->highlighted.sprite, hover);
-    }
-}
-
-TEST_F(TranslatorTest, OtherLanguagesKeepEnglishTextsButTakeThePictures) {
-    for (int host : {2, 3, 8, 9, 10, 13}) {
-        SCOPED_TRACE(host);
-        TearDown();
-        SetUp();
-        translator(host);
-        Screen s = screen("PLAY");
-        LanguageManager::_instance->changeTextPart(s.root);
-        EXPECT_EQ(s.text->text, "PLAY");
-        EXPECT_EQ(s.text->font, translatorFont);
-        EXPECT_EQ(s.image->sprite, logoLastFolder);
-        EXPECT_EQ(s.button->highlighted.sprite, hoverChinese);
+        EXPECT_EQ(s.text->font, c.picturesSwap ? translatorFont : nullptr);
+        EXPECT_EQ(s.image->sprite, c.picturesSwap ? logoLastFolder : logo);
+        EXPECT_EQ(s.button->highlighted.sprite, c.picturesSwap ? hoverChinese : hover);
     }
 }
 
