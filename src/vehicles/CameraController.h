@@ -48,12 +48,11 @@ public:
     // The share of the way back out covered per second once the view is clear.
     static constexpr float RETURN_RATE = 4.0f;
 
+private:
     // How far from `from` along `direction` (unit) the view is clear of
     // static colliders, up to `maxDistance`: moving bodies (the cars) do not
     // block it.
     static float clearDistance(const Vec3& from, const Vec3& direction, float maxDistance);
-
-private:
     void flyPath();
     void chase();
     // The distance the camera may stand behind `pivot` along `back`.
