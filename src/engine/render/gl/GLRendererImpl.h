@@ -130,13 +130,13 @@ struct GLRenderer::Impl {
         bool onTop;
     };
 
-    enum Variant { UNLIT = 1, SHADOWS = 2, TEXTURE = 4, SPECULAR = 8 };
+    enum Variant { UNLIT = 1, SHADOWS = 2, TEXTURE = 4, SPECULAR = 8, CLEARCOAT = 16, VARIANTS = 32 };
 
     GLRenderer& self;
     unsigned context = 0;
     int width = 0, height = 0;
 
-    Program scene[16];
+    Program scene[VARIANTS];
     Program depth, sky, particle, sprite, copy, bright, blur;
     GLuint emptyVao = 0;
 

@@ -149,6 +149,7 @@ GLRenderer::Impl::Program* GLRenderer::Impl::sceneProgram(int variant) {
         if (variant & SHADOWS) defines += "#define SHADOWS\n";
         if (variant & TEXTURE) defines += "#define TEXTURE\n";
         if (variant & SPECULAR) defines += "#define SPECULAR\n";
+        if (variant & CLEARCOAT) defines += "#define CLEARCOAT\n";
         build(p, "scene/" + std::to_string(variant), glsl::SCENE_VS, glsl::SCENE_FS, defines);
     }
     return p.id ? &p : nullptr;

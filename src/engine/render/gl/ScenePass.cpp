@@ -99,7 +99,11 @@ void GLRenderer::Impl::collectWorld() {
         d.castShadows = r->castShadows && !d.material->transparent;
         int v = d.material->unlit ? UNLIT : 0;
         if (d.material->texture) v |= TEXTURE;
-        if (!d.material->unlit && level.reflections && d.material->glossiness > 0) v |= SPECULAR;
+        // The clear coat has its own highlight and shows on every level.
+        if (!d.material->unlit && d.material->clearCoat)
+            v |= CLEARCOAT;
+        else if (!d.material->unlit && level.reflections && d.material->glossiness > 0)
+            v |= SPECULAR;
         d.variant = v;
         d.distance = 0;
         d.cullDistance = r->cullDistance > 0 ? r->cullDistance * level.detailDistanceScale : 0.0f;
@@ -143,6 +147,12 @@ void GLRenderer::Impl::useScene(Program& p) {
     glUniform3fv(p.fogColor, 1, glm::value_ptr(fc));
     glUniform3fv(p.fog, 1, glm::value_ptr(fogParams));
     if (p.shadowMat >= 0) glUniformMatrix4fv(p.shadowMat, 1, GL_FALSE, glm::value_ptr(shadowMat));
+    if (p.skyTop >= 0) {
+        Vec3 top = rgb(look.skyTop), hor = rgb(look.skyHorizon), below = skyBelow();
+        glUniform3fv(p.skyTop, 1, glm::value_ptr(top));
+        glUniform3fv(p.skyHorizon, 1, glm::value_ptr(hor));
+        glUniform3fv(p.skyBelow, 1, glm::value_ptr(below));
+    }
 }
 
 void GLRenderer::Impl::drawCamera(Camera& cam) {
