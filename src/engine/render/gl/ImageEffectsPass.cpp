@@ -8,6 +8,10 @@
 
 namespace nc {
 
+namespace {
+constexpr int GLOW_DIVISOR = 4;
+} // namespace
+
 void GLRenderer::Impl::resolve() {
     if (!msFbo) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
@@ -15,8 +19,11 @@ void GLRenderer::Impl::resolve() {
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
+// The glow is worked out at a quarter of the frame's size: it is a soft
+// halo, and eight passes over a half-size image cost a fifth of a software
+// frame for detail the blur removes anyway.
 void GLRenderer::Impl::ensureGlow() {
-    int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    int w = std::max(1, width / GLOW_DIVISOR), h = std::max(1, height / GLOW_DIVISOR);
     if (glowFbo[0] && glowW == w && glowH == h) return;
     for (int i = 0; i < 2; ++i) {
         deleteFbo(glowFbo[i], glowTex[i]);
@@ -44,7 +51,8 @@ void GLRenderer::Impl::applyGlow(const GlowEffect& glow) {
     glViewport(0, 0, glowW, glowH);
     glBindFramebuffer(GL_FRAMEBUFFER, glowFbo[0]);
     use(bright);
-    glUniform2f(bright.texel, 0.5f / width, 0.5f / height); // the 2 × 2 pixels under each half-size texel
+    // Four bilinear taps, each the mean of 2 × 2 pixels: the 4 × 4 pixels under each glow texel.
+    glUniform2f(bright.texel, 1.0f / width, 1.0f / height);
     glUniform1f(bright.threshold, std::clamp(glow.threshold, 0.0f, 1.0f));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, frameTex);
@@ -53,7 +61,8 @@ void GLRenderer::Impl::applyGlow(const GlowEffect& glow) {
     int iterations = std::clamp(glow.blurIterations, 0, 8);
     for (int i = 0; i < iterations; ++i) {
         // Each iteration widens the halo by about the square root of the count.
-        const float spread = 1.0f;
+        // Half a glow texel: the halo as wide on screen as at half size.
+        const float spread = 0.5f;
         glBindFramebuffer(GL_FRAMEBUFFER, glowFbo[1]);
         glBindTexture(GL_TEXTURE_2D, glowTex[0]);
         glUniform2f(blur.direction, spread / glowW, 0.0f);

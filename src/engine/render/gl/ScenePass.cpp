@@ -26,6 +26,12 @@ namespace nc {
 
 using namespace gl;
 
+namespace {
+// A highlight this faint (a few levels of 255 at its peak) cannot be seen,
+// but shading it per pixel over whole façades cost a fifth of a software frame.
+constexpr float MIN_VISIBLE_GLOSS = 0.1f;
+} // namespace
+
 // Enabled, on an active object of the active or the persistent scene.
 bool GLRenderer::Impl::inLiveScene(const Component* c) {
     if (!c->isActiveAndEnabled()) return false;
@@ -102,7 +108,7 @@ void GLRenderer::Impl::collectWorld() {
         // The clear coat has its own highlight and shows on every level.
         if (!d.material->unlit && d.material->clearCoat)
             v |= CLEARCOAT;
-        else if (!d.material->unlit && level.reflections && d.material->glossiness > 0)
+        else if (!d.material->unlit && level.reflections && d.material->glossiness >= MIN_VISIBLE_GLOSS)
             v |= SPECULAR;
         d.variant = v;
         d.distance = 0;

@@ -39,10 +39,13 @@ void GLRenderer::Impl::ensureShadowMap(int size) {
 void GLRenderer::Impl::drawShadowMap(const Camera& cam) {
     shadowsOn = false;
     if (!level.shadows || !hasSun || depth.failed) return;
-    // Bigger and sharper on the most expensive levels.
+    // Wider on the most expensive levels. One 1024 map on every level: a
+    // software rasteriser pays for each of its texels every frame, and at
+    // 2048 the map cost half the frame (a third of the frame rate) for
+    // shadow edges sharper than the 800 x 480 picture can show.
     bool best = level.reflections;
-    int size = best ? 2048 : 1024;
-    float radius = best ? 90.0f : 60.0f;
+    const int size = 1024;
+    float radius = best ? 75.0f : 60.0f;
     ensureShadowMap(size);
     Vec3 fwd = cam.transform().forward();
     Vec3 focus = cam.transform().position() + Vec3(fwd.x, 0, fwd.z) * (radius * 0.6f);
