@@ -112,6 +112,8 @@ struct GLRenderer::Impl {
 
     struct DrawItem {
         GpuMesh* mesh;
+        GpuMesh* lod;      // drawn instead from lodDistance on; null: none
+        float lodDistance; // scaled by the quality level
         const Material* material;
         Mat4 model;
         glm::mat3 normalMat;

@@ -98,12 +98,15 @@ uniform vec3 uSkyBelow;
 
 // What a reflection along r sees: the sky gradient above the horizon, the
 // ground or fog colour below it. The street around a car is lit about as
-// brightly as the ambient says, so the reflection is never darker than
-// that: a night sky alone would leave a black car without an outline.
+// brightly as the ambient says, and a coat shows its surroundings' hue at
+// least half bright: a night sky alone would leave a black car without an
+// outline.
 vec3 environment(vec3 r) {
     vec3 c = r.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(r.y))
                         : mix(uSkyHorizon, uSkyBelow, clamp(-r.y * 3.0, 0.0, 1.0));
-    return max(c, uAmbient * 0.7);
+    c = max(c, uAmbient * 0.7);
+    float peak = max(c.r, max(c.g, c.b));
+    return c * max(1.0, 0.5 / max(peak, 0.02));
 }
 #endif
 out vec4 fragColor;
@@ -128,7 +131,7 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uCamPos - vWorld);
     float ndv = clamp(dot(n, toEye), 0.0, 1.0);
-    float fresnel = 0.06 + 0.94 * pow(1.0 - ndv, 4.0);
+    float fresnel = 0.08 + 0.92 * pow(1.0 - ndv, 4.0);
     vec3 paint = mix(color.rgb, 0.6 + 0.35 * (1.0 - exp((0.6 - color.rgb) / 0.35)), step(0.6, color.rgb));
     vec3 coat = environment(reflect(-toEye, n));
     float ndh = max(dot(n, normalize(toEye - uSunDir)), 0.0);

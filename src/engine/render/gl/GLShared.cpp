@@ -401,11 +401,12 @@ float GLRenderer::Impl::boxDistance(const Vec3& viewer, const Vec3& center, cons
     return glm::length(glm::max(glm::abs(viewer - center) - extent, Vec3(0.0f)));
 }
 
-// Draws an item's mesh, only its cells inside the frustum (and within its
-// cull distance of the viewer) for a split mesh; neighbouring visible
-// cells go in one call.
+// Draws an item's mesh (its far level of detail beyond lodDistance of the
+// viewer), only its cells inside the frustum (and within its cull distance
+// of the viewer) for a split mesh; neighbouring visible cells go in one call.
 void GLRenderer::Impl::drawMesh(const DrawItem& d, const Frustum& fr, const Vec3& viewer) {
-    const GpuMesh& g = *d.mesh;
+    bool far = d.lod && boxDistance(viewer, d.center, d.extent) > d.lodDistance;
+    const GpuMesh& g = far ? *d.lod : *d.mesh;
     size_t indexBytes = g.indexType == GL_UNSIGNED_SHORT ? 2 : 4;
     glBindVertexArray(g.vao);
     if (g.chunks.empty()) {

@@ -113,6 +113,8 @@ void GLRenderer::Impl::collectWorld() {
         d.variant = v;
         d.distance = 0;
         d.cullDistance = r->cullDistance > 0 ? r->cullDistance * level.detailDistanceScale : 0.0f;
+        d.lod = r->lodMesh && r->lodDistance > 0 ? gpuMesh(r->lodMesh) : nullptr;
+        d.lodDistance = r->lodDistance * level.detailDistanceScale;
         items.push_back(d);
     }
 

@@ -472,6 +472,33 @@ TEST_F(WindowedRender, DetailBeyondItsCullDistanceIsLeftOutScaledByTheQualityLev
     QualitySettings::setQualityLevel(2);
 }
 
+// The far level of detail stands in from its distance on, scaled by the
+// quality level like the cull distance; the cull distance still ends both.
+TEST_F(WindowedRender, FarLevelOfDetailReplacesTheMeshFromItsDistanceScaledByTheQualityLevel) {
+    buildScene();
+    boxMaterial->unlit = true;
+    auto* r = box->getComponent<MeshRenderer>();
+    r->lodMesh = primitives::box(Vec3(2, 2, 2), Color{0.1f, 0.2f, 0.9f, 1});
+    struct Case {
+        float lodDistance, cullDistance;
+        int level; // Simple scales by 1, Fantastic by 4
+        const char* seen;
+    };
+    for (const Case& c : {Case{0, 0, 2, "near"}, Case{20, 0, 2, "near"}, Case{5, 0, 2, "far"},
+                          Case{5, 0, 5, "near"}, Case{3, 5, 2, "none"}, Case{3, 20, 2, "far"}}) {
+        r->lodDistance = c.lodDistance;
+        r->cullDistance = c.cullDistance;
+        QualitySettings::setQualityLevel(c.level);
+        frames(1);
+        reread();
+        Rgb p = pixel(160, 96);
+        const char* seen = p.r > 180 && p.b < 60 ? "near" : p.b > 180 && p.r < 60 ? "far" : "none";
+        EXPECT_STREQ(seen, c.seen) << "lod " << c.lodDistance << " m, cull " << c.cullDistance << " m, level "
+                                   << c.level;
+    }
+    QualitySettings::setQualityLevel(2);
+}
+
 // A big merged mesh is culled cell by cell: its near part stays, its far part goes.
 TEST_F(WindowedRender, CellsOfABigMeshAreJudgedOneByOne) {
     buildScene();
