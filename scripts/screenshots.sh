@@ -2,7 +2,8 @@
 # The screenshot gallery by which looks are judged: PNGs of a built game in an
 # 800 x 480 window under Xvfb with software OpenGL (what the budgets assume).
 #   races     every city at "Simple" and "Beautiful": during the countdown
-#             flight and in the chase view a few seconds after the start
+#             flight and in the chase view a few seconds after the start;
+#             the chase once more in white paint (the default is black)
 #   menus     every menu scene in English and Chinese
 #   showroom  several cars, each in several paints
 # Every picture starts from a fresh profile, seed 1 and a fixed game time per
@@ -70,6 +71,8 @@ if [ -z "$ONLY" ] || [ "$ONLY" = races ]; then
             shot "race-$map-${CITIES[$map]}-$q-chase" --map "$map" --quality "$quality" --autopilot \
                 --frames "$CHASE_FRAMES"
         done
+        shot "race-$map-${CITIES[$map]}-simple-chase-white" --map "$map" --quality Simple --autopilot \
+            --paint 0 --frames "$CHASE_FRAMES"
     done
 fi
 
