@@ -1,11 +1,12 @@
 # make run   - set up, build Release, start the game
 # make test  - set up, build, run every test
 # make bench - set up, build Release, run the benchmarks
+# make screenshots - set up, build Release, write the picture gallery to $(BUILD)/screenshots
 BUILD ?= build
 JOBS ?= $(shell nproc)
 RUN_ARGS ?=
 
-.PHONY: deps build release run test bench clean format
+.PHONY: deps build release run test bench screenshots clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,6 +31,9 @@ test: build
 bench: release
 	$(BUILD)/release/nc_bench --benchmark_filter=-WindowedRace
 	bash scripts/race-bench.sh $(BUILD)/release
+
+screenshots: release
+	bash scripts/screenshots.sh $(BUILD)/release $(BUILD)/screenshots
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
