@@ -255,11 +255,10 @@ void casinoStrip(BuildContext& ctx, const Landmark& lm) {
                 // A hotel block with a huge sign and a marquee over the entrance.
                 float h = ctx.rand(30, 75);
                 Color c1 = ctx.pick(pal.facades);
-                lit.box(base + Vec3(0, h * 0.5f, 0), Vec3(w * 0.5f, h * 0.5f, dd * 0.5f), rot, c1,
-                        shade(c1, 0.7f));
-                for (float y = 8; y < h - 2; y += 5)
-                    glow.box(base + fwd * (dd * 0.5f + 0.1f) + Vec3(0, y, 0), Vec3(w * 0.45f, 0.35f, 0.05f),
-                             rot, shade(pal.glow, 0.7f), pal.glow);
+                // A podium of bulb-lit casino walls under the hotel's lit rooms.
+                facadeBox(ctx, base, yaw, w, dd, 0, 8, c1, shade(c1, 0.7f), FacadeKind::WallAlt, false);
+                facadeBox(ctx, base - fwd * (dd * 0.1f), yaw, w * 0.9f, dd * 0.8f, 8, h, c1, shade(c1, 0.7f),
+                          FacadeKind::Tower, false);
                 glow.box(base + fwd * (dd * 0.5f + 3) + Vec3(0, 5, 0), Vec3(w * 0.35f, 0.8f, 3), rot, neon,
                          neon);
                 Vec3 sign = base + fwd * (dd * 0.5f + 6) + rr * (w * 0.4f);
