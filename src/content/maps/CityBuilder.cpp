@@ -152,6 +152,7 @@ CityScene buildCity(Scene& scene, int mapId) {
     };
     part("roads", detail::buildRoads);
     part("ground", detail::buildGround);
+    part("streets", detail::buildStreets);
     part("landmarks", detail::buildLandmarks);
     part("scenery", detail::buildScenery);
     part("skyline", detail::buildSkyline);

@@ -129,6 +129,7 @@ struct BuildContext {
 // The parts of the generator.
 void buildRoads(BuildContext& ctx);
 void buildGround(BuildContext& ctx);
+void buildStreets(BuildContext& ctx);
 void reserveLandmarks(BuildContext& ctx);
 void buildLandmarks(BuildContext& ctx);
 void buildScenery(BuildContext& ctx);
