@@ -75,6 +75,17 @@ void expressway(BuildContext& ctx, const Landmark& lm) {
             if (!clearOfRoads(ctx, Vec2(p.x, p.z), 1.5f)) continue;
             lit.box(Vec3(p.x, (h - 0.8f + GROUND_Y) * 0.5f, p.z),
                     Vec3(0.9f, (h - 0.8f - GROUND_Y) * 0.5f, 0.9f), rot, concrete, concrete);
+            // A flared head under the deck.
+            lit.box(Vec3(p.x, h - 1.5f, p.z) - r * (side * 0.6f), Vec3(1.6f, 0.7f, 1.3f), rot,
+                    shade(concrete, 1.1f), concrete, true);
+        }
+        // Direction boards on the deck's edge, white on green, lit from below.
+        if (static_cast<int>(t / 40) % 4 == 1) {
+            const Color board{0.1f, 0.45f, 0.3f, 1}, text{0.95f, 0.97f, 0.95f, 1};
+            const Vec3 at = c + r * (halfDeck * 0.45f) + Vec3(0, -2.4f, 0) - d * (seg * 0.5f);
+            glow.box(at, Vec3(4.5f, 1.4f, 0.1f), rot, board, board);
+            for (float x : {-2.8f, -0.6f, 1.8f})
+                glow.box(at + r * x - d * 0.12f, Vec3(0.8f, 0.25f, 0.02f), rot, text, text);
         }
         // Lamps with lit heads every other span.
         if (static_cast<int>(t / 40) % 2 == 0) {

@@ -668,6 +668,8 @@ void buildSkyline(BuildContext& ctx) {
     const Ring rings[2] = {{halfDiag + 650, pal.silhouetteFar, 1.3f},
                            {halfDiag + 420, pal.silhouetteNear, 1.0f}};
     const int segments = 90;
+    // The night and evening skylines show their lit windows.
+    const bool litSkyline = ctx.def.style == CityStyle::Tokyo || ctx.def.style == CityStyle::China;
     for (const Ring& ring : rings) {
         for (int i = 0; i < segments; ++i) {
             float a0 = (i / static_cast<float>(segments)) * 2 * math::PI;
@@ -709,6 +711,20 @@ void buildSkyline(BuildContext& ctx) {
                     // Mesa shoulders slope instead of stepping.
                     topL = h * ctx.rand(0.7f, 1.0f);
                     topR = h * ctx.rand(0.7f, 1.0f);
+                }
+                if (litSkyline) {
+                    // Lit windows on the far towers, in storeys twice as tall so
+                    // that they still read as windows at this distance.
+                    FacadeCell far = ctx.atlas.cell(FacadeKind::Tower);
+                    far.floorHeight *= 2.5f;
+                    far.bayWidth *= 2.5f;
+                    const bool forward = glm::dot(glm::cross(UP, c - a), inward) > 0;
+                    MeshBuilder f = ctx.sink.at(Mat::FacadeGlow, p0);
+                    facadeWall(
+                        f, ctx.atlas, forward ? a : c, forward ? c : a, h,
+                        {&far, shade(mix(Color{1, 1, 1, 1}, ring.color, 0.5f), ring.scale > 1 ? 0.55f : 0.8f),
+                         ctx.rand(0, 1), ctx.randi(0, 8), ctx.towardSun, 1.0f});
+                    continue;
                 }
                 b.quadFacing(a, c, c + Vec3(0, topR, 0), a + Vec3(0, topL, 0), inward, ring.color);
             }
