@@ -218,7 +218,7 @@ Plan planFor(CityStyle style) {
     case CityStyle::NewYork:
         return {36, 18, 0.35f, false, 0};
     case CityStyle::Nevada:
-        return {55, 0, 0, false, 0};
+        return {55, 22, 1, false, 0}; // palms on the casino strip only
     case CityStyle::China:
         return {30, 15, 0.6f, false, 0};
     case CityStyle::Paris:
@@ -237,6 +237,16 @@ void buildStreets(BuildContext& ctx) {
     const Prop railProp = railing(ctx, railLength);
     const Centreline& line = L.main;
     const float len = line.length();
+    // Nevada's palms stand along the casino strip, nowhere else in the desert.
+    float palmsFrom = 0, palmsLength = len;
+    if (ctx.def.style == CityStyle::Nevada) {
+        palmsLength = 0;
+        for (const Landmark& lm : ctx.def.landmarks)
+            if (lm.kind == LandmarkKind::CasinoStrip) {
+                palmsFrom = line.project(lm.pos);
+                palmsLength = line.forwardDistance(palmsFrom, line.project(lm.pos2));
+            }
+    }
     // A spot on the pavement at `off` metres from the road edge, if it is
     // clear of the other roads, the reserves and the grid.
     auto spot = [&](float s, float side, float off, Vec3& at, float& yaw) {
@@ -263,6 +273,7 @@ void buildStreets(BuildContext& ctx) {
                 // Trees keep their distance from the lamps' arms.
                 float fromLamp = std::fmod(s - 20 - phase + plan.lampEvery * 10, plan.lampEvery);
                 if (fromLamp < 6 || fromLamp > plan.lampEvery - 6 || !ctx.chance(plan.treeShare)) continue;
+                if (line.forwardDistance(palmsFrom, s) > palmsLength) continue;
                 Vec3 at;
                 float yaw;
                 if (spot(s, side, 3.8f, at, yaw)) stamp(ctx, treeProp, at, yaw + ctx.rand(0, 90));
