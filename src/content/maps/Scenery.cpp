@@ -285,19 +285,39 @@ void tokyoBuilding(BuildContext& ctx, const Lot& lot) {
             shade(plant, 0.8f));
         box(roof, lot, -lot.w * 0.25f, lot.d * 0.2f, 2.4f, 2.4f, lot.h, lot.h + 1.6f, plant, plant);
     }
-    // Neon: a tall sign on the street corner and a billboard over the pavement.
+    // Neon: a blade sign standing out from the corner, its characters stacked
+    // down both faces, and a billboard over the pavement.
     if (lot.row == 0) {
         const Color neon = ctx.chance(0.5f) ? pal.glow : pal.glow2;
         if (ctx.chance(0.7f)) {
-            float sh = std::min(lot.h - 4, ctx.rand(8, 18));
-            box(glow, lot, lot.w * 0.5f - 1.2f, lot.d * 0.5f + 0.9f, 1.2f, 0.6f, lot.h - sh - 2, lot.h - 2,
-                neon, neon);
+            const float sh = std::min(lot.h - 4, ctx.rand(8, 18)), y0 = lot.h - sh - 2;
+            const float x = lot.w * 0.5f - 1.2f, z = lot.d * 0.5f + 1.1f;
+            box(glow, lot, x, z, 0.4f, 2.0f, y0, lot.h - 2, neon, neon);
+            const Color ink = shade(neon, 0.18f);
+            for (float y = y0 + 0.5f; y + 1.3f < lot.h - 2; y += 1.8f)
+                for (float sx : {-1.0f, 1.0f}) {
+                    const float fx = x + sx * 0.21f;
+                    glow.quadFacing(local(lot, fx, y, z - 0.55f), local(lot, fx, y, z + 0.55f),
+                                    local(lot, fx, y + 1.2f, z + 0.55f), local(lot, fx, y + 1.2f, z - 0.55f),
+                                    yawRot(lot.yaw) * Vec3(sx, 0, 0), ink);
+                }
         }
         if (ctx.chance(0.6f)) {
-            float y = ctx.rand(7, 12);
-            box(glow, lot, 0, lot.d * 0.5f + 0.3f, lot.w * 0.7f, 0.3f, y, y + ctx.rand(2.0f, 3.5f),
-                ctx.chance(0.5f) ? pal.glow2 : pal.accent, neon);
+            float y = ctx.rand(7, 12), h = ctx.rand(2.0f, 3.5f);
+            const Color face = ctx.chance(0.5f) ? pal.glow2 : pal.accent;
+            box(glow, lot, 0, lot.d * 0.5f + 0.3f, lot.w * 0.7f, 0.3f, y, y + h, face, neon);
+            // A bright tube round its edge.
+            box(glow, lot, 0, lot.d * 0.5f + 0.47f, lot.w * 0.7f + 0.3f, 0.05f, y + h - 0.15f, y + h + 0.15f,
+                Color{1, 1, 1, 1}, Color{1, 1, 1, 1});
         }
+    }
+    if (lot.h > 40 && ctx.chance(0.3f)) {
+        // Neon tubes up the front corners, seen across the city.
+        MeshBuilder tubes = ctx.sink.at(Mat::Glow, base(lot));
+        const Color tube = ctx.chance(0.5f) ? pal.glow : pal.glow2;
+        for (float sx : {-1.0f, 1.0f})
+            box(tubes, lot, sx * (lot.w * 0.5f + 0.05f), lot.d * 0.5f + 0.05f, 0.3f, 0.3f, 6, lot.h, tube,
+                tube);
     }
     if (top > 60 && ctx.chance(0.35f)) {
         // Rooftop sign and a red aircraft light, part of the skyline from afar.
