@@ -180,33 +180,26 @@ Prop railing(const BuildContext& ctx, float length) {
     return p;
 }
 
-// Tokyo's lit vending machines and Nevada's and China's glowing bollards.
-Prop nightProp(const BuildContext& ctx) {
-    const Palette& pal = ctx.def.palette;
+// A pair of lit vending machines, Tokyo's kerbside glow at night.
+Prop vendingMachines(const BuildContext& ctx) {
     Prop p;
     MeshBuilder b(p.lit), g(p.glow);
-    if (ctx.def.style == CityStyle::Tokyo) {
-        const Color body{0.85f, 0.87f, 0.9f, 1};
-        for (float z : {-0.55f, 0.55f}) {
-            b.box(Vec3(0, 0.95f, z), Vec3(0.4f, 0.95f, 0.5f), NO_TURN, body, body);
-            g.quadFacing(Vec3(0.41f, 0.7f, z - 0.4f), Vec3(0.41f, 0.7f, z + 0.4f),
-                         Vec3(0.41f, 1.75f, z + 0.4f), Vec3(0.41f, 1.75f, z - 0.4f), Vec3(1, 0, 0),
-                         z < 0 ? pal.glow : Color{1, 1, 0.95f, 1});
-        }
-    } else {
-        const Color post{0.3f, 0.3f, 0.32f, 1};
-        b.frustum(Vec3(0), 0.14f, 0.14f, 0.8f, 6, post);
-        g.frustum(Vec3(0, 0.8f, 0), 0.15f, 0.15f, 0.12f, 6, pal.glow);
+    const Color body{0.85f, 0.87f, 0.9f, 1};
+    for (float z : {-0.55f, 0.55f}) {
+        b.box(Vec3(0, 0.95f, z), Vec3(0.4f, 0.95f, 0.5f), NO_TURN, body, body);
+        g.quadFacing(Vec3(0.41f, 0.7f, z - 0.4f), Vec3(0.41f, 0.7f, z + 0.4f), Vec3(0.41f, 1.75f, z + 0.4f),
+                     Vec3(0.41f, 1.75f, z - 0.4f), Vec3(1, 0, 0),
+                     z < 0 ? ctx.def.palette.glow : Color{1, 1, 0.95f, 1});
     }
     return p;
 }
 
 struct Plan {
     float lampEvery = 40;
-    float treeEvery = 0;   // 0: no street trees
-    float treeShare = 1;   // of the places left between lamps
-    bool railings = false; // along every straight, else only by the water
-    float nightEvery = 0;
+    float treeEvery = 0;    // 0: no street trees
+    float treeShare = 1;    // of the places left between lamps
+    bool railings = false;  // along every straight, else only by the water
+    float vendingEvery = 0; // 0: none
 };
 
 Plan planFor(CityStyle style) {
@@ -232,7 +225,7 @@ Plan planFor(CityStyle style) {
 void buildStreets(BuildContext& ctx) {
     const CityLayout& L = ctx.L;
     const Plan plan = planFor(ctx.def.style);
-    const Prop lampProp = lamp(ctx), treeProp = tree(ctx), nightThing = nightProp(ctx);
+    const Prop lampProp = lamp(ctx), treeProp = tree(ctx), vending = vendingMachines(ctx);
     const float railLength = 8.0f;
     const Prop railProp = railing(ctx, railLength);
     const Centreline& line = L.main;
@@ -287,11 +280,11 @@ void buildStreets(BuildContext& ctx) {
             if (std::fabs(line.at(s).curvature) > 1.0f / 300.0f) continue;
             stamp(ctx, railProp, at, yaw);
         }
-        if (plan.nightEvery > 0)
-            for (float s = 30 + phase; s < len - 30; s += plan.nightEvery) {
+        if (plan.vendingEvery > 0)
+            for (float s = 30 + phase; s < len - 30; s += plan.vendingEvery) {
                 Vec3 at;
                 float yaw;
-                if (ctx.chance(0.6f) && spot(s, side, 4.2f, at, yaw)) stamp(ctx, nightThing, at, yaw);
+                if (ctx.chance(0.6f) && spot(s, side, 4.2f, at, yaw)) stamp(ctx, vending, at, yaw);
             }
     }
 }
