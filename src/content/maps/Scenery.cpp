@@ -128,7 +128,13 @@ void farTerrace(BuildContext& ctx, const Lot& block, const std::vector<float>& w
     const Palette& pal = ctx.def.palette;
     MeshBuilder lit = ctx.sink.at(Mat::Lit, base(block));
     const Color body = ctx.pick(pal.facades);
-    box(lit, block, 0, 0, block.w, block.d, 0, block.h, shade(body, 0.9f), shade(body, 0.8f));
+    // Only the two ends are plain walls: the fronts and backs are the houses'
+    // façades below, and the roof covers the top.
+    for (float sx : {-1.0f, 1.0f}) {
+        const float x = sx * block.w * 0.5f, hd = block.d * 0.5f + 0.05f;
+        lit.quadFacing(local(block, x, 0, -hd), local(block, x, 0, hd), local(block, x, block.h, hd),
+                       local(block, x, block.h, -hd), yawRot(block.yaw) * Vec3(sx, 0, 0), shade(body, 0.9f));
+    }
     lit.gableRoof(local(block, 0, block.h, 0), block.w, block.d, 2.2f, block.yaw, ctx.pick(pal.roofs), body);
     const FacadeCell& cell = ctx.atlas.cell(FacadeKind::Wall);
     MeshBuilder fronts = ctx.sink.at(Mat::Facade, base(block));
