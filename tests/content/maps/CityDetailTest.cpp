@@ -184,6 +184,31 @@ TEST_P(CityDetail, DetailHasADistanceLevelAndBuildingsWearTheAtlas) {
     EXPECT_LT(farDetail, detailTriangles / 50) << "detail built where no camera sees it";
 }
 
+// Between the road and the buildings stands the street furniture: on the
+// pavement, never low over the road where the cars drive through it.
+TEST_P(CityDetail, StreetFurnitureStandsOnThePavementNotOnTheRoad) {
+    load(GetParam());
+    const CityLayout& L = *city.layout;
+    Transform* scenery = city.root->transform().find("Scenery");
+    ASSERT_NE(scenery, nullptr);
+    size_t onPavement = 0, onRoad = 0;
+    for (Transform* t : scenery->children()) {
+        if (t->gameObject()->name().find("Detail_") == std::string::npos) continue;
+        const Mesh& m = *t->gameObject()->getComponent<MeshRenderer>()->mesh;
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            const Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                       c = m.positions[m.indices[i + 2]];
+            const Vec3 mid = (a + b + c) / 3.0f;
+            const float clearance = L.roads.clearance(Vec2(mid.x, mid.z), 60);
+            const float low = std::min({a.y, b.y, c.y}) - L.roadHeight(Vec2(mid.x, mid.z));
+            if (clearance < -0.2f && low < 4.0f) ++onRoad;
+            if (clearance > 1.0f && clearance < 6.0f) ++onPavement;
+        }
+    }
+    EXPECT_EQ(onRoad, 0u);
+    EXPECT_GT(onPavement, 2000u);
+}
+
 // The looks change nothing the race reads: the circuit as it was laid out.
 struct Circuit {
     int id;
