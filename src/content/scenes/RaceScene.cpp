@@ -13,6 +13,7 @@
 #include "hud/MenuRenderer.h"
 #include "race/Game.h"
 #include "race/GameData.h"
+#include "race/RaceRecords.h"
 #include "track/Map.h"
 #include "vehicles/Autopilot.h"
 #include "vehicles/CameraController.h"
@@ -93,6 +94,7 @@ void buildRaceScene(Scene& scene, int mapId) {
     menuRenderer->game = game;
     chase->game = game;
     buildRaceWindows(*game, *menuRenderer);
+    manager->addComponent<RaceRecords>()->game = game;
 
     if (raceSceneOptions().autopilot) manager->addComponent<Autopilot>();
     (void)scene;

@@ -1,0 +1,70 @@
+#include "content/SceneTestFixture.h"
+#include "data/RecordProfile.h"
+#include "engine/core/Core.h"
+#include "engine/ui/Text.h"
+#include "race/CareerLevels.h"
+#include "race/Game.h"
+#include "race/GameData.h"
+#include "race/RaceRecords.h"
+
+#include <gtest/gtest.h>
+
+using namespace nc;
+
+namespace {
+
+struct RecordSceneTest : test::SceneTest {
+    RecordSceneTest() : SceneTest({.tag = "records", .seed = 4, .english = true, .autopilot = true}) {}
+
+    RaceRecords* records() const { return engine->scenes().activeScene()->findComponent<RaceRecords>(); }
+    // A one-lap quick race on Hanoi, to the result screen.
+    void race() {
+        Random::seed(4);
+        CareerLevels::applyQuickRace(GameData::HANOI, GameData::NORMAL);
+        GameData::numberRaces = 1;
+        ASSERT_TRUE(engine->scenes().loadScene("SLevel_1"));
+        while (Time::time() < 600 && Game::GameState() != Game::WIN && Game::GameState() != Game::LOSE)
+            engine->runFrame(FRAME);
+        ASSERT_TRUE(Game::GameState() == Game::WIN || Game::GameState() == Game::LOSE);
+        frames(2);
+    }
+    GameObject* resultWindow() const {
+        return GameObject::find(Game::GameState() == Game::WIN ? "LevelComplete" : "GameOverMenu");
+    }
+    std::string shown(const char* name) const {
+        Transform* t = resultWindow()->transform().find(name);
+        return t ? t->gameObject()->getComponent<ui::Text>()->text : "(missing)";
+    }
+    bool badgeShown() const {
+        Transform* t = resultWindow()->transform().find("NewRecord");
+        return t && t->gameObject()->activeInHierarchy();
+    }
+};
+
+} // namespace
+
+TEST_F(RecordSceneTest, AFinishedRaceSetsItsRecordsOnDiskAndTheSameRaceAgainSetsNone) {
+    race();
+    const RaceRecords::Result first = records()->result();
+    ASSERT_TRUE(first.decided);
+    ASSERT_TRUE(first.finished);
+    EXPECT_TRUE(first.newRaceRecord);
+    EXPECT_TRUE(first.newLapRecord);
+    EXPECT_GT(first.bestLap, 0);
+    EXPECT_LE(first.bestLap, first.raceTime);
+    EXPECT_TRUE(badgeShown());
+    EXPECT_EQ(shown("Best"), RecordProfile::formatTime(first.raceTime));
+    EXPECT_EQ(shown("BestLap"), RecordProfile::formatTime(first.bestLap));
+
+    // Flushed at the decision: a new process reads it.
+    profiles->reopen();
+    EXPECT_NEAR(RecordProfile().bestRaceTime(GameData::HANOI, 1), first.raceTime, 1e-3);
+
+    // The same seed drives the same race: equal is not better, so nothing changes.
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(RecordProfile().offerRaceTime(GameData::HANOI, 1, first.raceTime - 10));
+    race();
+    EXPECT_FALSE(records()->result().newRaceRecord);
+    EXPECT_NEAR(RecordProfile().bestRaceTime(GameData::HANOI, 1), first.raceTime - 10, 1e-3);
+}
