@@ -12,6 +12,8 @@
 #include "race/CareerLevels.h"
 #include "race/Game.h"
 #include "race/GameData.h"
+#include "race/Replay.h"
+#include "race/ReplayRecorder.h"
 
 #include <chrono>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 namespace nc::app {
 
@@ -67,6 +70,43 @@ void selectCar(int car) {
                  user->SelectedCar());
 }
 
+// A replay file to be played: the race scene of its map, set up as it was raced.
+bool loadReplay(const std::string& file, std::shared_ptr<Replay>& out) {
+    auto replay = std::make_shared<Replay>();
+    std::string error;
+    if (!Replay::load(file, *replay, error)) {
+        std::fprintf(stderr, "nitro-circuit: cannot play the replay: %s\n", error.c_str());
+        return false;
+    }
+    out = std::move(replay);
+    return true;
+}
+
+void setUpFromReplay(const Replay& r) {
+    GameData::selectedMap = static_cast<GameData::MAP_NAME>(r.map);
+    GameData::selectedMode = static_cast<GameData::GAME_MODE>(r.mode);
+    GameData::level = r.level;
+    GameData::numberRaces = r.laps;
+    GameData::duration = r.duration;
+    GameData::numberCheckpoints = r.checkpoints;
+    GameData::numberEnemies = static_cast<int>(r.cars.size()) - 1;
+}
+
+bool saveReplay(const std::string& file, ReplayRecorder* recorder, const std::shared_ptr<Replay>& last) {
+    if (recorder) recorder->finishNow();
+    if (!last || last->frameCount() == 0) {
+        std::fprintf(stderr, "nitro-circuit: no race was run, so no replay was written to %s\n",
+                     file.c_str());
+        return false;
+    }
+    std::string error;
+    if (!last->save(file, error)) {
+        std::fprintf(stderr, "nitro-circuit: cannot write the replay: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool raceOver() {
     return Game::GameState() == Game::WIN || Game::GameState() == Game::LOSE;
 }
@@ -99,6 +139,9 @@ int run(int argc, char** argv) {
         return 0;
     }
 
+    std::shared_ptr<Replay> replay;
+    if (o.replay && !loadReplay(*o.replay, replay)) return 2;
+
     // The host's display language: --lang wins over the locale.
     if (o.lang) HostLanguage::setLanguage(*o.lang);
     Random::seed(o.seed ? *o.seed
@@ -128,6 +171,11 @@ int run(int argc, char** argv) {
         applyRaceSetup(race);
         if (!o.scene) scene = RACE_SCENE_PREFIX + std::to_string(GameData::getMapID(GameData::selectedMap));
     }
+    if (replay) {
+        setUpFromReplay(*replay);
+        scene = RACE_SCENE_PREFIX + std::to_string(GameData::getMapID(replay->map));
+        content::raceSceneOptions().replay = replay;
+    }
     if (o.car) selectCar(*o.car);
     if (!engine.scenes().hasScene(scene)) {
         std::fprintf(stderr, "nitro-circuit: unknown scene \"%s\"; scenes are:", scene.c_str());
@@ -139,6 +187,8 @@ int run(int argc, char** argv) {
     content::raceSceneOptions().autopilot = o.autopilot;
     engine.scenes().loadScene(scene);
 
+    ReplayRecorder* lastRecorder = nullptr;
+    std::shared_ptr<Replay> lastReplay;
     auto wallStart = std::chrono::steady_clock::now();
     long frames = 0;
     bool timedOut = false;
@@ -147,6 +197,12 @@ int run(int argc, char** argv) {
         float dt = headless ? HEADLESS_FRAME : systems.waitForFrame();
         engine.runFrame(dt);
         ++frames;
+        if (o.saveReplay) {
+            // The last race run, kept when its scene is left.
+            Scene* active = engine.scenes().activeScene();
+            lastRecorder = active ? active->findComponent<ReplayRecorder>() : nullptr;
+            if (lastRecorder && lastRecorder->recording()) lastReplay = lastRecorder->replay();
+        }
         if (o.untilResult && raceOver()) break;
         if (o.untilResult && Time::time() > RACE_TIME_LIMIT) {
             timedOut = true;
@@ -160,6 +216,7 @@ int run(int argc, char** argv) {
         RaceReport report = RaceReport::collect(engine, frames, wall, timedOut);
         if (!writeReport(o, report.toJson())) return 1;
     }
+    if (o.saveReplay && !saveReplay(*o.saveReplay, lastRecorder, lastReplay)) return 1;
     PreferenceStore::instance().flush();
     if (timedOut) return 3;
     return 0;

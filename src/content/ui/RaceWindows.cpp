@@ -112,6 +112,8 @@ void buildRaceWindows(Game& game, MenuRenderer& hud) {
     PauseMenu* paused = pauseWindow(art, hud);
     addRecordStrip(won->gameObject(), art);
     addRecordStrip(lost->gameObject(), art);
+    addReplayButton(won->gameObject(), art);
+    addReplayButton(lost->gameObject(), art);
     // Last, so that it is drawn over the window that opens it.
     GameObject* loading = loadingWindow(art);
     won->LoadingWindow = loading;

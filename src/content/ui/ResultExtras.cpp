@@ -1,5 +1,6 @@
 #include "content/ui/ResultExtras.h"
 
+#include "content/replay/ReplayDirector.h"
 #include "content/ui/MenuArt.h"
 #include "content/ui/MenuWidgets.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +17,7 @@ using P = MenuPalette;
 // Under the result card (180, 66, 440 × 352), on the same left edge.
 constexpr Rect2D STRIP{180, 424, 282, 48};
 constexpr Rect2D BADGE{494, 82, 112, 28};
+constexpr Rect2D REPLAY_BUTTON{474, 424, 146, 48};
 
 } // namespace
 
@@ -44,6 +46,14 @@ void addRecordStrip(GameObject* window, const MenuArt& /*art*/) {
          P::ON_ACCENT);
     badge->newRecord = pill->gameObject();
     pill->gameObject()->setActive(false);
+}
+
+void addReplayButton(GameObject* window, const MenuArt& art) {
+    bigButton(window, "Replay", REPLAY_BUTTON, "REPLAY", art.secondary, [] {
+        GameObject* o = GameObject::find("ReplayDirector");
+        if (ReplayDirector* director = o ? o->getComponent<ReplayDirector>() : nullptr)
+            director->playLastRace();
+    });
 }
 
 } // namespace nc::content
