@@ -1,6 +1,7 @@
 #include "race/ReplayRecorder.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/physics/WheelCollider.h"
 #include "race/CarManager.h"
 #include "race/Game.h"
@@ -38,7 +39,9 @@ void ReplayRecorder::watchPickups(const std::vector<GameObject*>& pickups) {
         watch->report = report_;
     }
     *report_ = [this](uint16_t index) {
-        if (recording_ && !finished_) replay_->addPickup(clockMs(), index);
+        // A car takes a pickup in a physics step; a scene being left takes
+        // them all at once outside any step, and that is no part of the race.
+        if (recording_ && !finished_ && Time::state().inFixedStep) replay_->addPickup(clockMs(), index);
     };
 }
 

@@ -5,6 +5,7 @@
 #include "content/replay/GhostCar.h"
 #include "content/replay/ReplayCamera.h"
 #include "content/replay/ReplayDirector.h"
+#include "content/ui/Translation.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
@@ -96,6 +97,8 @@ void addReplays(Game& game, Camera& camera, CameraController& chase, MenuRendere
 }
 
 void buildReplayViewer(const maps::CityScene& city, std::shared_ptr<const Replay> replay) {
+    // The controls read in the player's language.
+    processTranslator();
     GameObject* camObject = GameObject::create("Main Camera");
     Camera* cam = camObject->addComponent<Camera>();
     cam->isMain = true;

@@ -1,7 +1,9 @@
 #include "content/SceneTestFixture.h"
 #include "data/RecordProfile.h"
 #include "engine/core/Core.h"
+#include "engine/platform/HostLanguage.h"
 #include "engine/ui/Text.h"
+#include "i18n/LanguageManager.h"
 #include "race/CareerLevels.h"
 #include "race/Game.h"
 #include "race/GameData.h"
@@ -14,7 +16,8 @@ using namespace nc;
 namespace {
 
 struct RecordSceneTest : test::SceneTest {
-    RecordSceneTest() : SceneTest({.tag = "records", .seed = 4, .english = true, .autopilot = true}) {}
+    explicit RecordSceneTest(bool english = true)
+        : SceneTest({.tag = "records", .seed = 4, .english = english, .autopilot = true}) {}
 
     RaceRecords* records() const { return engine->scenes().activeScene()->findComponent<RaceRecords>(); }
     // A one-lap quick race on Hanoi, to the result screen.
@@ -67,4 +70,35 @@ TEST_F(RecordSceneTest, AFinishedRaceSetsItsRecordsOnDiskAndTheSameRaceAgainSets
     race();
     EXPECT_FALSE(records()->result().newRaceRecord);
     EXPECT_NEAR(RecordProfile().bestRaceTime(GameData::HANOI, 1), first.raceTime - 10, 1e-3);
+}
+
+namespace {
+
+// The same race for a player whose machine speaks Chinese.
+struct ChineseRecordSceneTest : RecordSceneTest {
+    ChineseRecordSceneTest() : RecordSceneTest(false) {}
+    void SetUp() override {
+        HostLanguage::setLanguage("zh");
+        LanguageManager::resetForTests();
+        test::SceneTest::SetUp();
+    }
+    void TearDown() override {
+        test::SceneTest::TearDown();
+        HostLanguage::clearLanguage();
+        LanguageManager::resetForTests();
+    }
+    bool hasText(const std::string& text) const {
+        for (ui::Text* t : resultWindow()->getComponentsInChildren<ui::Text>(true))
+            if (t->text == text) return true;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(ChineseRecordSceneTest, TheRecordsAndReplayReadInChinese) {
+    race();
+    for (const char* text : {"最佳", "最佳单圈", "新纪录", "回放"})
+        EXPECT_TRUE(hasText(text)) << text;
+    EXPECT_FALSE(hasText("NEW RECORD"));
 }
