@@ -187,9 +187,10 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         }
         if (!good) return r;
     }
-    if (o.replay && (o.hasRaceSetup() || o.autopilot || o.untilResult || o.scene || o.saveReplay)) {
+    if (o.replay &&
+        (o.hasRaceSetup() || o.autopilot || o.untilResult || o.scene || o.saveReplay || o.report)) {
         r.error = "--replay plays a recorded race: it takes no race set-up, --autopilot, --until-result, "
-                  "--scene or --save-replay";
+                  "--scene, --save-replay or --report";
         return r;
     }
     if (o.screenshot && !o.frames) {
