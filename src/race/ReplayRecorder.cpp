@@ -112,14 +112,8 @@ void ReplayRecorder::update() {
         begin();
     }
     uint32_t ms = clockMs();
-    bool over = state == Game::WIN || state == Game::LOSE;
-    if (over || ms >= LONGEST_MS) {
-        if (replay_->frameCount() == 0 || ms > replay_->lengthMs()) sample(ms);
-        replay_->result = state == Game::WIN    ? Replay::WON
-                          : state == Game::LOSE ? Replay::LOST
-                                                : Replay::NONE;
-        replay_->raceTime = game->DeltaTime();
-        finished_ = true;
+    if (state == Game::WIN || state == Game::LOSE || ms >= LONGEST_MS) {
+        finishNow();
         return;
     }
     if (state != Game::RUNNING) return;
