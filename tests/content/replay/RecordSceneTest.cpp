@@ -102,3 +102,24 @@ TEST_F(ChineseRecordSceneTest, TheRecordsAndReplayReadInChinese) {
         EXPECT_TRUE(hasText(text)) << text;
     EXPECT_FALSE(hasText("NEW RECORD"));
 }
+
+TEST_F(RecordSceneTest, QuickRacePanelsShowTheRecordOfTheChosenMode) {
+    RecordProfile records;
+    ASSERT_TRUE(records.offerRaceTime(GameData::HANOI, 2, 126.82f));
+    ASSERT_TRUE(records.offerDistance(GameData::HANOI, 120, 2315.7f));
+    ASSERT_TRUE(engine->scenes().loadScene("QuickRace"));
+    frames(3);
+    GameObject* hanoi = object("Map0");
+    ASSERT_NE(hanoi, nullptr);
+    auto shown = [&] {
+        return hanoi->transform().find("Record")->gameObject()->getComponent<ui::Text>()->text;
+    };
+    EXPECT_EQ(shown(), "2:06.82");
+    // The line follows the mode on the frame after the press.
+    ASSERT_TRUE(clickMiddle(button("ModeTIMETRIAL")));
+    frames(1);
+    EXPECT_EQ(shown(), "2315 m");
+    ASSERT_TRUE(clickMiddle(button("ModeCHECKPOINT")));
+    frames(1);
+    EXPECT_EQ(shown(), "-");
+}
