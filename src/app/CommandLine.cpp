@@ -57,7 +57,7 @@ const char* usageText() {
            "\n"
            "Replays:\n"
            "  --save-replay FILE     at exit, write the replay of the last race run\n"
-           "  --replay FILE          play a saved replay instead of a race\n";
+           "  --replay FILE          play a saved replay instead of a race (headless: to its end)\n";
 }
 
 ParseResult parseCommandLine(int argc, const char* const* argv) {

@@ -14,5 +14,6 @@ if ! cmp "$dir/race1.ncr" "$dir/race2.ncr"; then
   echo "replays differ: $(stat -c %s "$dir/race1.ncr") and $(stat -c %s "$dir/race2.ncr") bytes"
   exit 1
 fi
-"$bin" --headless --replay "$dir/race1.ncr" --frames 300 --prefs "$dir/prefs1.json" >/dev/null 2>&1 \
+# Headless, the replay plays to its end and the game exits.
+"$bin" --headless --replay "$dir/race1.ncr" --prefs "$dir/prefs1.json" >/dev/null 2>&1 \
   || { echo "the replay does not play"; exit 1; }

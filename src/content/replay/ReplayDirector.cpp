@@ -2,6 +2,7 @@
 
 #include "content/maps/PickupSpinner.h"
 #include "content/replay/ReplayCamera.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/gui/Gui.h"
@@ -157,8 +158,10 @@ void ReplayDirector::update() {
     }
     if (clock_ >= length) {
         heldFor_ += Time::unscaledDeltaTime();
-        // After a race the result screen comes back by itself; a file waits for the player.
+        // After a race the result screen comes back by itself; a file waits
+        // for the player, unless there is no window to wait in.
         if (game && heldFor_ >= holdAtEnd) back();
+        if (!game && Engine::instance().headless() && heldFor_ >= holdAtEnd) Engine::instance().requestQuit();
     }
 }
 
