@@ -1,6 +1,7 @@
 #include "content/SceneTestFixture.h"
 #include "content/replay/ReplayCamera.h"
 #include "content/replay/ReplayDirector.h"
+#include "content/scenes/RaceScene.h"
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -146,4 +147,26 @@ TEST_F(ReplaySceneTest, TheChaseCameraFollowsThePlayerAndTracksideCamerasCutAsIt
     }
     EXPECT_GE(seen.size(), 3u) << "the cameras cut as the car goes round";
     EXPECT_LE(cam->fieldOfView, 60.0f);
+}
+
+// A replay file is shown in its city without a race, and BACK leads home.
+TEST_F(ReplaySceneTest, AReplayOnItsOwnIsTheWholeSceneAndBackGoesHome) {
+    auto replay = std::make_shared<Replay>(*recorder()->replay());
+    content::raceSceneOptions().replay = replay;
+    ASSERT_TRUE(engine->scenes().loadScene("SLevel_0"));
+    EXPECT_EQ(content::raceSceneOptions().replay, nullptr) << "shown once";
+    frames(2);
+    EXPECT_EQ(game(), nullptr);
+    ASSERT_NE(director(), nullptr);
+    ASSERT_TRUE(director()->playing());
+    ASSERT_EQ(director()->puppets().size(), replay->cars.size());
+    frames(120);
+    EXPECT_GT(director()->clock(), 1.9);
+    EXPECT_LT(glm::length(director()->puppets()[0].root->transform().position() -
+                          replay->pose(0, director()->clock()).position),
+              1e-3f);
+    director()->back();
+    frames(2);
+    EXPECT_EQ(sceneName(), "MainMenu");
+    EXPECT_EQ(Time::timeScale(), 1.0f);
 }
