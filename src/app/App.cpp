@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/RaceReport.h"
+#include "app/ReplayFiles.h"
 #include "app/Systems.h"
 #include "content/Content.h"
 #include "content/scenes/RaceScene.h"
@@ -13,6 +14,8 @@
 #include "race/CareerLevels.h"
 #include "race/Game.h"
 #include "race/GameData.h"
+#include "race/Replay.h"
+#include "race/ReplayRecorder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +24,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 namespace nc::app {
 
@@ -102,6 +106,9 @@ int run(int argc, char** argv) {
         return 0;
     }
 
+    std::shared_ptr<Replay> replay;
+    if (o.replay && !loadReplay(*o.replay, replay)) return 2;
+
     // The host's display language: --lang wins over the locale.
     if (o.lang) HostLanguage::setLanguage(*o.lang);
     Random::seed(o.seed ? *o.seed
@@ -131,6 +138,11 @@ int run(int argc, char** argv) {
         applyRaceSetup(race);
         if (!o.scene) scene = RACE_SCENE_PREFIX + std::to_string(GameData::getMapID(GameData::selectedMap));
     }
+    if (replay) {
+        setUpFromReplay(*replay);
+        scene = RACE_SCENE_PREFIX + std::to_string(GameData::getMapID(replay->map));
+        content::raceSceneOptions().replay = replay;
+    }
     if (o.car) selectCar(*o.car, scene == "Showroom");
     if (o.paint) {
         ProfileManager::init();
@@ -152,6 +164,8 @@ int run(int argc, char** argv) {
     content::raceSceneOptions().autopilot = o.autopilot;
     engine.scenes().loadScene(scene);
 
+    ReplayRecorder* lastRecorder = nullptr;
+    std::shared_ptr<Replay> lastReplay;
     auto wallStart = std::chrono::steady_clock::now();
     long frames = 0;
     bool timedOut = false;
@@ -166,6 +180,12 @@ int run(int argc, char** argv) {
         }
         engine.runFrame(dt);
         ++frames;
+        if (o.saveReplay) {
+            // The last race run, kept when its scene is left.
+            Scene* active = engine.scenes().activeScene();
+            lastRecorder = active ? active->findComponent<ReplayRecorder>() : nullptr;
+            if (lastRecorder && lastRecorder->recording()) lastReplay = lastRecorder->replay();
+        }
         if (o.untilResult && raceOver()) break;
         if (o.untilResult && Time::time() > RACE_TIME_LIMIT) {
             timedOut = true;
@@ -179,6 +199,7 @@ int run(int argc, char** argv) {
         RaceReport report = RaceReport::collect(engine, frames, wall, timedOut);
         if (!writeReport(o, report.toJson())) return 1;
     }
+    if (o.saveReplay && !saveReplay(*o.saveReplay, lastRecorder, lastReplay)) return 1;
     PreferenceStore::instance().flush();
     if (timedOut) return 3;
     return 0;

@@ -61,7 +61,11 @@ const char* usageText() {
            "  --car 0..9             the player's car\n"
            "  --autopilot            the computer drives the player's car\n"
            "  --until-result         run until the won or lost screen\n"
-           "  --report FILE|-        write the race result as JSON (- for standard output)\n";
+           "  --report FILE|-        write the race result as JSON (- for standard output)\n"
+           "\n"
+           "Replays:\n"
+           "  --save-replay FILE     at exit, write the replay of the last race run\n"
+           "  --replay FILE          play a saved replay instead of a race (headless: to its end)\n";
 }
 
 ParseResult parseCommandLine(int argc, const char* const* argv) {
@@ -122,6 +126,10 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             good = textOption(o.report);
         else if (arg == "--screenshot")
             good = textOption(o.screenshot);
+        else if (arg == "--replay")
+            good = textOption(o.replay);
+        else if (arg == "--save-replay")
+            good = textOption(o.saveReplay);
         else if (arg == "--lang") {
             good = textOption(o.lang);
             if (good && *o.lang != "zh" && *o.lang != "en") {
@@ -208,6 +216,12 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             good = false;
         }
         if (!good) return r;
+    }
+    if (o.replay &&
+        (o.hasRaceSetup() || o.autopilot || o.untilResult || o.scene || o.saveReplay || o.report)) {
+        r.error = "--replay plays a recorded race: it takes no race set-up, --autopilot, --until-result, "
+                  "--scene, --save-replay or --report";
+        return r;
     }
     if (o.screenshot && !o.frames) {
         r.error = "--screenshot needs --frames N";

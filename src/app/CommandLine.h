@@ -37,6 +37,9 @@ struct Options {
     std::optional<int> opponents;
     std::optional<int> level;
     std::optional<int> car;
+    // Replays: play a saved one instead of a race, or save the last race's.
+    std::optional<std::string> replay;
+    std::optional<std::string> saveReplay;
 
     bool hasRaceSetup() const {
         return map || mode || laps || duration || checkpoints || opponents || level || car;

@@ -162,6 +162,16 @@ constexpr const char* PHRASES[][2] = {
     {"玛莎拉蒂GT", "MASERATI GT"},
     {"梅赛德斯奔驰SLS", "MERCEDES-BENZ SLS"},
     {"保时捷911", "PORSCHE 911"},
+    // Records, the ghost car and replays.
+    {"最佳", "BEST"},
+    {"最佳单圈", "BEST LAP"},
+    {"新纪录", "NEW RECORD"},
+    {"回放", "REPLAY"},
+    {"幽灵车", "GHOST CAR"},
+    {"与最佳快速比赛同场竞技", "Race your best quick race"},
+    {"追尾视角", "CHASE"},
+    {"赛道视角", "TRACKSIDE"},
+    {"回放结束", "REPLAY OVER"},
 };
 
 static_assert(sizeof(PHRASES) / sizeof(PHRASES[0]) == LanguageConfig::ROWS, "one phrase a row");
