@@ -8,6 +8,7 @@
 #include "data/ProfileManager.h"
 #include "engine/core/Core.h"
 #include "engine/platform/HostLanguage.h"
+#include "engine/platform/WindowState.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "race/CareerLevels.h"
 #include "race/Game.h"
@@ -111,7 +112,11 @@ int run(int argc, char** argv) {
     else
         PreferenceStore::open(PreferenceStore::defaultPath());
 
-    Systems systems(engine, o, headless);
+    Systems systems(engine, o, headless, WindowState::besideSave(PreferenceStore::instance().path()));
+    if (!systems.startError().empty()) {
+        std::fprintf(stderr, "nitro-circuit: %s\n", systems.startError().c_str());
+        return 1;
+    }
     content::registerAll();
 
     if (o.checkContent) return content::runContentCheck(std::cout) == 0 ? 0 : 1;

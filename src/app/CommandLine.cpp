@@ -41,6 +41,8 @@ const char* usageText() {
            "  --frames N             stop after N frames\n"
            "  --screenshot FILE      with --frames: save the last frame as PNG\n"
            "  --check-content        verify every race scene and exit\n"
+           "  --fps N                keep to N frames per second without sync (0: uncapped)\n"
+           "  --ads break|instant    free coins after the 15 s sponsor break, or at once\n"
            "\n"
            "Race set-up (starts a race scene):\n"
            "  --map 0..5             Tokyo, Hanoi, New York, Nevada, China, Paris\n"
@@ -133,7 +135,18 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                     o.seed = n;
                 }
             }
-        } else if (arg == "--frames")
+        } else if (arg == "--ads") {
+            std::string_view v;
+            good = value(v);
+            if (good && v != "break" && v != "instant") {
+                r.error = "bad value for --ads: \"" + std::string(v) + "\" (expected break or instant)";
+                good = false;
+            } else if (good) {
+                o.instantAds = v == "instant";
+            }
+        } else if (arg == "--fps")
+            good = intOption(0, 1000, o.fps);
+        else if (arg == "--frames")
             good = intOption(1, 100000000, o.frames);
         else if (arg == "--map")
             good = intOption(0, 5, o.map);

@@ -22,6 +22,10 @@ struct Options {
     std::optional<int> frames;
     std::optional<std::string> report;
     std::optional<std::string> screenshot;
+    // Frames per second to keep to (0: uncapped, no sync); unset: the display's sync.
+    std::optional<int> fps;
+    // Rewarded videos grant at once instead of playing the sponsor break.
+    bool instantAds = false;
     // Race set-up.
     std::optional<int> map;
     std::optional<int> mode;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,17 +16,26 @@ struct Options;
 // window, renderer, audio and input devices unless headless.
 class Systems {
 public:
-    Systems(Engine& engine, const Options& options, bool headless);
+    // `windowFile`, when given, is where the window's size and full-screen
+    // state are read from at start and written back at the end.
+    Systems(Engine& engine, const Options& options, bool headless, std::filesystem::path windowFile = {});
     ~Systems();
     Systems(const Systems&) = delete;
     Systems& operator=(const Systems&) = delete;
 
-    // Real time since the previous frame (windowed runs).
+    // Empty, or why a windowed run cannot go on (no display).
+    const std::string& startError() const;
+
+    // Waits out the rest of the frame where the display does not, and
+    // returns the real time since the previous frame (windowed runs).
     float waitForFrame();
+    // Frames per second the loop keeps to by sleeping; 0: none.
+    int frameCap() const;
     bool saveScreenshot(const std::string& path);
 
 private:
     void handleHotkeys();
+    void saveWindow();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
