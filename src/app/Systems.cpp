@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/ADManager.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/WindowState.h"
 #include "engine/render/Renderer.h"
@@ -65,6 +66,8 @@ Systems::Systems(Engine& engine, const Options& options, bool headless, std::fil
     installNavigation(engine);
     installInput(engine, headless);
     installAudio(engine, headless);
+    ADManager::instance().setVideoMode(options.instantAds ? ADManager::VideoMode::Instant
+                                                          : ADManager::VideoMode::Break);
     WindowOptions window;
     if (!headless && !impl_->windowFile.empty()) {
         if (auto remembered = WindowState::load(impl_->windowFile)) {
