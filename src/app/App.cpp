@@ -5,11 +5,13 @@
 #include "app/Systems.h"
 #include "content/Content.h"
 #include "content/scenes/RaceScene.h"
+#include "content/ui/LoadingPicture.h"
 #include "data/ProfileManager.h"
 #include "engine/core/Core.h"
 #include "engine/platform/HostLanguage.h"
 #include "engine/platform/WindowState.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "frontend/SceneLoader.h"
 #include "race/CareerLevels.h"
 #include "race/Game.h"
 #include "race/GameData.h"
@@ -142,7 +144,9 @@ int run(int argc, char** argv) {
         return 2;
     }
     content::raceSceneOptions().autopilot = o.autopilot;
-    engine.scenes().loadScene(scene);
+    // The loader opens the scene on the first frame, under the loading picture.
+    SceneLoader::scene = scene;
+    content::installSceneLoader();
 
     auto wallStart = std::chrono::steady_clock::now();
     long frames = 0;

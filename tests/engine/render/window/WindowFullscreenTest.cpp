@@ -10,9 +10,14 @@
 namespace nc {
 namespace {
 
-void settle() {
-    for (int i = 0; i < 5; ++i) {
+// Lets the X server and SDL agree on the window's new size (a loaded
+// machine can take a while), for at most two seconds.
+void settle(Window& window, int width) {
+    for (int i = 0; i < 200; ++i) {
         SDL_PumpEvents();
+        int w = 0, h = 0;
+        window.drawableSize(w, h);
+        if (w == width && i >= 5) return;
         SDL_Delay(10);
     }
 }
@@ -31,7 +36,7 @@ TEST(WindowedRenderFullScreen, CoversTheDisplayAndTheSecondPressRestores) {
     ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
 
     renderer->setFullscreen(true);
-    settle();
+    settle(*window, display.w);
     engine.runFrame(1.0f / 60);
     EXPECT_TRUE(renderer->isFullscreen());
     // The picture is the display's size, and so is the window it is shown in.
@@ -44,7 +49,7 @@ TEST(WindowedRenderFullScreen, CoversTheDisplayAndTheSecondPressRestores) {
     EXPECT_EQ(h, 192);
 
     renderer->setFullscreen(false);
-    settle();
+    settle(*window, 320);
     engine.runFrame(1.0f / 60);
     EXPECT_FALSE(renderer->isFullscreen());
     EXPECT_EQ(renderer->width(), 320);
