@@ -23,7 +23,7 @@ class SceneLoader : public Component {
 public:
     // The scene loaded at start.
     inline static std::string scene = "MainMenu";
-    // Drawn over the whole screen, stretched, while a scene loads.
+    // Drawn over the whole screen, stretched, while a scene loads; none, no cover.
     std::shared_ptr<Texture> loading;
     // The caption under the picture in the player's language (may be unset).
     std::function<std::string(const std::string&)> localise;

@@ -1,5 +1,7 @@
 #include "content/ui/LoadingPicture.h"
 
+#include "content/ui/Translation.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Texture.h"
 #include "engine/render/text/Font.h"
@@ -120,8 +122,13 @@ SceneLoader* installSceneLoader() {
     GameObject* o = GameObject::create(SceneLoader::OBJECT_NAME);
     GameObject::dontDestroyOnLoad(o);
     SceneLoader* loader = o->addComponent<SceneLoader>();
-    loader->loading = loadingPicture();
-    loader->localise = [](const std::string& text) { return LanguageManager::inDisplayLanguage(text); };
+    // Nothing is drawn headless: no picture to make.
+    if (!Engine::instance().headless()) loader->loading = loadingPicture();
+    loader->localise = [](const std::string& text) {
+        // The first picture comes before any scene has made the translator.
+        processTranslator();
+        return LanguageManager::inDisplayLanguage(text);
+    };
     return loader;
 }
 
