@@ -21,14 +21,6 @@ namespace {
 
 constexpr int NO_SYNC_CAP = 60;
 
-// With the display's sync the cap only guards against a driver that takes
-// the request and ignores it; kept a little above the refresh so that it
-// never holds a synced frame past its vertical blank.
-int capWithSync(int refreshRate) {
-    int hz = refreshRate > 0 ? refreshRate : NO_SYNC_CAP;
-    return hz + hz / 10;
-}
-
 const char* syncName(VsyncMode mode) {
     switch (mode) {
     case VsyncMode::Adaptive:
@@ -46,6 +38,16 @@ double seconds(std::chrono::steady_clock::time_point t) {
 }
 
 } // namespace
+
+int frameCapFor(std::optional<int> fps, VsyncMode sync, int refreshRate) {
+    if (fps) return *fps > 0 ? *fps : 0;
+    if (sync == VsyncMode::Off) return NO_SYNC_CAP;
+    // With sync the cap only guards against a driver that takes the request
+    // and ignores it; kept above the refresh so that it never holds a synced
+    // frame past its vertical blank.
+    int hz = refreshRate > 0 ? refreshRate : NO_SYNC_CAP;
+    return hz + hz / 10;
+}
 
 struct Systems::Impl {
     Impl(Engine& e, bool h, std::filesystem::path file)
@@ -89,16 +91,12 @@ Systems::Systems(Engine& engine, const Options& options, bool headless, std::fil
         Log::warning("No window could be opened; the game runs without a picture");
     Window* w = impl_->renderer ? impl_->renderer->window() : nullptr;
     if (!w) return;
-    if (options.fps) {
-        impl_->pacer.setRate(*options.fps);
-        Log::info(*options.fps ? "Frame rate: " + std::to_string(*options.fps) + " per second, no sync"
-                               : std::string("Frame rate: uncapped, no sync"));
-    } else {
-        VsyncMode sync = w->vsync();
-        impl_->pacer.setRate(sync == VsyncMode::Off ? NO_SYNC_CAP : capWithSync(w->refreshRate()));
-        Log::info(std::string("Frame rate: ") + syncName(sync) + ", at most " +
+    impl_->pacer.setRate(frameCapFor(options.fps, w->vsync(), w->refreshRate()));
+    if (impl_->pacer.rate() == 0)
+        Log::info("Frame rate: uncapped, no sync");
+    else
+        Log::info(std::string("Frame rate: ") + syncName(w->vsync()) + ", at most " +
                   std::to_string(impl_->pacer.rate()) + " per second");
-    }
 }
 
 Systems::~Systems() {

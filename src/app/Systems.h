@@ -2,15 +2,22 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace nc {
 class Engine;
-}
+enum class VsyncMode;
+} // namespace nc
 
 namespace nc::app {
 
 struct Options;
+
+// The frames per second the loop keeps to by sleeping: what --fps asks (0:
+// none), else 60 where the display refused to sync, else a guard a little
+// above the display's refresh that a working sync never reaches.
+int frameCapFor(std::optional<int> fps, VsyncMode sync, int refreshRate);
 
 // The engine services the program runs with: physics and navigation always,
 // window, renderer, audio and input devices unless headless.

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <epoxy/gl.h>
 
 namespace nc {
@@ -48,6 +49,12 @@ bool Window::open(const WindowOptions& options) {
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     int w = options.width > 0 ? options.width : 800;
     int h = options.height > 0 ? options.height : 480;
+    // A size remembered from a bigger display still fits this one.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        w = std::min(w, usable.w);
+        h = std::min(h, usable.h);
+    }
     window_ =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
