@@ -1,5 +1,6 @@
 #include "content/ui/SponsorBreak.h"
 
+#include "content/ui/CarSideViews.h"
 #include "content/ui/FrontendArt.h"
 #include "content/ui/MenuArt.h"
 #include "content/ui/MenuWidgets.h"
@@ -27,7 +28,8 @@ constexpr float CITY_TIME = SponsorBreak::LENGTH / SponsorBreak::CITIES;
 constexpr float CAR_TIME = SponsorBreak::LENGTH / SponsorBreak::CARS;
 constexpr float FADE_TIME = 0.5f;
 constexpr Rect2D STAGE{110, 70, 580, 300};
-constexpr float LANE_Y = 374, CAR_W = 104, CAR_H = 52;
+constexpr float ROAD_Y = 428;     // where the cars' wheels touch
+constexpr float CAR_SCALE = 1.5f; // the side views are drawn sharp enough for it
 constexpr Rect2D BAR{110, 440, 430, 14};
 
 float smooth(float t) {
@@ -48,7 +50,6 @@ Rect2D kenBurns(int city, float t) {
 
 SponsorBreak* SponsorBreak::open(std::function<void()> watched, std::function<void()> closed) {
     MenuArt art = MenuArt::make();
-    const FA& fa = FA::get();
     GameObject* root = GameObject::create("SponsorBreak");
     // Filled while inactive: it counts as on screen once it is made whole.
     root->setActive(false);
@@ -84,12 +85,13 @@ SponsorBreak* SponsorBreak::open(std::function<void()> watched, std::function<vo
 
     // The cars drive past along a strip of road under the stage.
     ui::Panel* lane = child(root, "Lane")->addComponent<ui::Panel>();
-    lane->rect = Rect2D{0, LANE_Y + CAR_H - 8, 800, 6};
+    lane->rect = Rect2D{0, ROAD_Y - 1, 800, 4};
     lane->cornerRadius = 0;
-    lane->color = Color{1, 1, 1, 0.08f};
-    reel->car = image(root, "Car", Rect2D{-CAR_W, LANE_Y, CAR_W, CAR_H}, fa.car);
-    reel->car->preserveAspect = true;
-    reel->carName = text(root, "CarName", Rect2D{0, LANE_Y + 12, 220, 26}, "", 16, P::TEXT,
+    lane->color = Color{1, 1, 1, 0.1f};
+    reel->car = image(root, "Car", Rect2D{}, nullptr);
+    reel->carDetails = image(reel->car->gameObject(), "Details", Rect2D{}, nullptr);
+    reel->carDetails->fillParent = true;
+    reel->carName = text(root, "CarName", Rect2D{0, ROAD_Y - 34, 220, 26}, "", 16, P::TEXT,
                          ui::TextAnchor::MiddleLeft, true);
 
     ui::Image* track = image(root, "Bar", BAR, art.barTrack);
@@ -158,13 +160,20 @@ void SponsorBreak::show() {
 
     int carIndex = std::min(static_cast<int>(elapsed_ / CAR_TIME), CARS - 1);
     float inCar = std::fmod(elapsed_, CAR_TIME) / CAR_TIME;
-    float x = -CAR_W + (800 + CAR_W) * smooth(inCar);
+    const CarSideView& view = carSideView(carIndex);
+    float w = view.width * CAR_SCALE, h = view.height * CAR_SCALE;
+    float x = -w + (800 + w) * smooth(inCar);
     if (car) {
-        car->rect.x = x;
+        car->sprite = view.paint;
+        car->rect = Rect2D{x, ROAD_Y - h, w, h};
         car->color = GameData::GetCarColor(carIndex);
     }
+    if (carDetails) carDetails->sprite = view.details;
     if (carName) {
-        carName->rect.x = x + CAR_W + 8;
+        // The name leads the car in, then trails it out, so it stays on screen.
+        bool behind = x + w / 2 > 400;
+        carName->alignment = behind ? ui::TextAnchor::MiddleRight : ui::TextAnchor::MiddleLeft;
+        carName->rect.x = behind ? x - 10 - carName->rect.width : x + w + 10;
         carName->text = LanguageManager::inDisplayLanguage(GameData::getCarName(carIndex));
     }
     float left = std::max(0.0f, LENGTH - elapsed_);

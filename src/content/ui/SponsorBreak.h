@@ -33,7 +33,8 @@ public:
     // The reel's moving parts, set by open().
     std::array<ui::Image*, 2> pictures{}; // the city on show and the next, fading in
     ui::Text* cityName = nullptr;
-    ui::Image* car = nullptr;
+    ui::Image* car = nullptr;        // the car's paint
+    ui::Image* carDetails = nullptr; // its glass, wheels and lamps
     ui::Text* carName = nullptr;
     ui::Image* bar = nullptr;
     ui::Text* secondsLeft = nullptr;
