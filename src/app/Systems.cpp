@@ -107,10 +107,6 @@ const std::string& Systems::startError() const {
     return impl_->startError;
 }
 
-int Systems::frameCap() const {
-    return impl_->pacer.rate();
-}
-
 float Systems::waitForFrame() {
     using clock = std::chrono::steady_clock;
     auto now = clock::now();

@@ -36,8 +36,6 @@ public:
     // Waits out the rest of the frame where the display does not, and
     // returns the real time since the previous frame (windowed runs).
     float waitForFrame();
-    // Frames per second the loop keeps to by sleeping; 0: none.
-    int frameCap() const;
     bool saveScreenshot(const std::string& path);
 
 private:
