@@ -6,11 +6,14 @@
 #include "app/Systems.h"
 #include "content/Content.h"
 #include "content/scenes/RaceScene.h"
+#include "content/ui/LoadingPicture.h"
 #include "data/ProfileManager.h"
 #include "engine/core/Core.h"
 #include "engine/platform/HostLanguage.h"
+#include "engine/platform/WindowState.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/QualitySettings.h"
+#include "frontend/SceneLoader.h"
 #include "race/CareerLevels.h"
 #include "race/Game.h"
 #include "race/GameData.h"
@@ -121,7 +124,11 @@ int run(int argc, char** argv) {
     else
         PreferenceStore::open(PreferenceStore::defaultPath());
 
-    Systems systems(engine, o, headless);
+    Systems systems(engine, o, headless, WindowState::besideSave(PreferenceStore::instance().path()));
+    if (!systems.startError().empty()) {
+        std::fprintf(stderr, "nitro-circuit: %s\n", systems.startError().c_str());
+        return 1;
+    }
     content::registerAll();
 
     if (o.checkContent) return content::runContentCheck(std::cout) == 0 ? 0 : 1;
@@ -162,7 +169,9 @@ int run(int argc, char** argv) {
         return 2;
     }
     content::raceSceneOptions().autopilot = o.autopilot;
-    engine.scenes().loadScene(scene);
+    // The loader opens the scene on the first frame, under the loading picture.
+    SceneLoader::scene = scene;
+    content::installSceneLoader();
 
     ReplayRecorder* lastRecorder = nullptr;
     std::shared_ptr<Replay> lastReplay;

@@ -49,6 +49,8 @@ const char* usageText() {
            "  --step S               every frame advances S seconds of game time (reproducible\n"
            "                         screenshots in a window)\n"
            "  --paint 0..10          paint colour of the player's car (in the showroom: the car on show)\n"
+           "  --fps N                keep to N frames per second without sync (0: uncapped)\n"
+           "  --ads break|instant    free coins after the 15 s sponsor break, or at once\n"
            "\n"
            "Race set-up (starts a race scene):\n"
            "  --map 0..5             Tokyo, Hanoi, New York, Nevada, China, Paris\n"
@@ -149,7 +151,18 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                     o.seed = n;
                 }
             }
-        } else if (arg == "--frames")
+        } else if (arg == "--ads") {
+            std::string_view v;
+            good = value(v);
+            if (good && v != "break" && v != "instant") {
+                r.error = "bad value for --ads: \"" + std::string(v) + "\" (expected break or instant)";
+                good = false;
+            } else if (good) {
+                o.instantAds = v == "instant";
+            }
+        } else if (arg == "--fps")
+            good = intOption(0, 1000, o.fps);
+        else if (arg == "--frames")
             good = intOption(1, 100000000, o.frames);
         else if (arg == "--map")
             good = intOption(0, 5, o.map);

@@ -28,6 +28,10 @@ struct Options {
     std::optional<std::string> quality;
     std::optional<float> step;
     std::optional<int> paint;
+    // Frames per second to keep to (0: uncapped, no sync); unset: the display's sync.
+    std::optional<int> fps;
+    // Rewarded videos grant at once instead of playing the sponsor break.
+    bool instantAds = false;
     // Race set-up.
     std::optional<int> map;
     std::optional<int> mode;

@@ -126,3 +126,19 @@ TEST(CommandLineTest, ReplayOptions) {
     EXPECT_FALSE(parse({"--replay"}).ok());
     EXPECT_FALSE(parse({"--save-replay", ""}).ok());
 }
+
+TEST(CommandLineTest, FrameRateAndSponsorBreak) {
+    Options plain = parse({}).options;
+    EXPECT_FALSE(plain.fps);        // the display's sync
+    EXPECT_FALSE(plain.instantAds); // the break plays
+    ParseResult r = parse({"--fps", "0", "--ads", "instant"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(*r.options.fps, 0);
+    EXPECT_TRUE(r.options.instantAds);
+    EXPECT_FALSE(parse({"--ads", "break"}).options.instantAds);
+    for (auto args : {std::vector<const char*>{"--fps", "-1"}, {"--fps", "fast"}, {"--ads", "never"}}) {
+        ParseResult bad = parse(args);
+        EXPECT_FALSE(bad.ok());
+        EXPECT_NE(bad.error.find(std::string("bad value for ") + args[0]), std::string::npos) << bad.error;
+    }
+}
