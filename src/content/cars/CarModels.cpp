@@ -116,31 +116,33 @@ bool hasCabin(const BodyStation& s) {
 // to the middle of the roof. The near level bevels every turn of the body:
 // a chamfered sill, the widest waist, a shoulder crease, a rounded top of
 // the door and a roof edge, so light shows where the body turns.
-std::vector<Vec3> halfSection(const BodyStation& s, bool near) {
+std::vector<Vec3> halfSection(const BodyStation& s, bool near, float wing) {
     float hw = s.halfWidth;
-    float d = std::max(s.belt - s.floor, 0.05f);
+    // Over a wheel the wings may stand above a low bonnet.
+    float shoulder = std::max(s.belt, wing);
+    float d = std::max(shoulder - s.floor, 0.05f);
     bool cabin = hasCabin(s);
     float rh = cabin ? std::min(s.roofHalf, hw * 0.84f) : 0;
     float z = s.z;
     if (!near) {
         Vec3 top = cabin ? Vec3(rh, s.roof, z) : Vec3(hw * 0.55f, s.belt + CROWN, z);
-        return {Vec3(hw * 0.86f, s.floor, z), Vec3(hw, s.floor + 0.4f * d, z), Vec3(hw * 0.92f, s.belt, z),
+        return {Vec3(hw * 0.86f, s.floor, z), Vec3(hw, s.floor + 0.4f * d, z), Vec3(hw * 0.92f, shoulder, z),
                 top};
     }
     std::vector<Vec3> p = {
-        Vec3(hw * 0.84f, s.floor, z),              // underside edge
-        Vec3(hw * 0.975f, s.floor + 0.12f * d, z), // sill
-        Vec3(hw, s.floor + 0.45f * d, z),          // waist
-        Vec3(hw * 0.985f, s.belt - 0.10f * d, z),  // shoulder crease
-        Vec3(hw * 0.93f, s.belt, z),               // top of the shoulder
-        Vec3(hw * 0.86f, s.belt + 0.012f, z),      // foot of the glass
+        Vec3(hw * 0.84f, s.floor, z),               // underside edge
+        Vec3(hw * 0.975f, s.floor + 0.12f * d, z),  // sill
+        Vec3(hw, s.floor + 0.45f * d, z),           // waist
+        Vec3(hw * 0.985f, shoulder - 0.10f * d, z), // shoulder crease
+        Vec3(hw * 0.93f, shoulder, z),              // top of the shoulder
+        Vec3(hw * 0.86f, shoulder + 0.012f, z),     // foot of the glass
     };
     if (cabin) {
         float h = s.roof - s.belt;
         p.push_back(Vec3(rh, s.roof - std::min(0.05f, 0.2f * h), z)); // roof edge
         p.push_back(Vec3(rh * 0.8f, s.roof, z));
     } else {
-        p.push_back(Vec3(hw * 0.78f, s.belt + CROWN * 0.7f, z));
+        p.push_back(Vec3(hw * 0.78f, std::max(s.belt + CROWN * 0.7f, shoulder - 0.02f), z));
         p.push_back(Vec3(hw * 0.68f, s.belt + CROWN, z));
     }
     return p;
@@ -170,23 +172,27 @@ std::vector<Vec3> fullLoop(const std::vector<Vec3>& half) {
 struct ArchCut {
     float floor; // raised underside over the wheel, or -1
     float flare; // extra half width of the wheel haunch
+    float wing;  // the lowest the shoulder may be over the wheel, or -1
 };
 
 ArchCut archAt(const CarShape& shape, float z, float belt, bool near) {
-    ArchCut cut{-1, 0};
+    ArchCut cut{-1, 0, -1};
     float r = shape.wheelRadius;
     for (float axle : {shape.rearAxle, shape.frontAxle}) {
         float dz = std::fabs(z - axle);
+        // The wing keeps a hand's width over the tyre however low the bonnet.
+        float wr = r + 0.1f;
+        if (dz < wr) cut.wing = std::max(cut.wing, r + std::sqrt(wr * wr - dz * dz));
         if (near) {
             float ra = r + 0.07f;
             if (dz <= ra + 1e-4f) {
                 float f = r + std::sqrt(std::max(ra * ra - dz * dz, 0.0f));
-                cut.floor = std::max(cut.floor, std::min(f, belt - 0.1f));
+                cut.floor = std::max(cut.floor, std::min(f, std::max(belt, cut.wing) - 0.1f));
             }
             float u = dz / (ra + 0.3f);
             if (u < 1) cut.flare = std::max(cut.flare, 0.03f * (1 - u * u));
         } else if (dz < r * 0.6f) {
-            cut.floor = std::max(cut.floor, std::min(2 * r + 0.05f, belt - 0.12f));
+            cut.floor = std::max(cut.floor, std::min(2 * r + 0.05f, std::max(belt, cut.wing) - 0.12f));
         }
     }
     return cut;
@@ -235,8 +241,8 @@ std::vector<Section> sections(const CarShape& shape, bool near) {
         bool atEnd = t > 1 - 1e-4f;
         float belt = a.belt + (b.belt - a.belt) * t;
         ArchCut cut = archAt(shape, z, belt, near);
-        std::vector<Vec3> pa = halfSection(withArch(a, cut), near);
-        std::vector<Vec3> pb = halfSection(withArch(b, cut), near);
+        std::vector<Vec3> pa = halfSection(withArch(a, cut), near, cut.wing);
+        std::vector<Vec3> pb = halfSection(withArch(b, cut), near, cut.wing);
         Section s;
         s.z = z;
         s.segment = atEnd ? b.segment : a.segment;
@@ -450,8 +456,9 @@ void addRear(Mesh& trim, Mesh& lamps, const CarShape& shape) {
     float diffuserY = tail.floor + 0.06f;
     float pipeX = hw - 0.28f;
     addPanel(trim, {0, diffuserY, z}, pipeX - 0.08f, 0.055f, -1, GRILLE);
-    for (int i = -2; i <= 2; ++i)
-        addPanel(trim, {(pipeX - 0.1f) * 0.4f * i, diffuserY, z - 0.003f}, 0.01f, 0.05f, -1, SATIN);
+    for (int i = -1; i <= 1; ++i)
+        addPanel(trim, {(pipeX - 0.1f) * 0.6f * i, diffuserY + 0.015f, z - 0.003f}, 0.012f, 0.035f, -1,
+                 PLASTIC);
     for (float side : {-1.0f, 1.0f})
         for (int k = 0; k < std::max(1, shape.exhausts / 2); ++k) {
             Vec3 at(side * (pipeX - 0.11f * k), tail.floor + 0.08f, z - 0.006f);
@@ -460,42 +467,38 @@ void addRear(Mesh& trim, Mesh& lamps, const CarShape& shape) {
         }
 }
 
-// Linear along the stations: the height of the shoulder and the half width at z.
-BodyStation stationLerp(const CarShape& shape, float z) {
+// The height of the middle of the skin's top at z, between the stations.
+float topAt(const CarShape& shape, float z) {
     const auto& st = shape.stations;
+    auto top = [](const BodyStation& s) { return hasCabin(s) ? s.roof : s.belt + CROWN; };
     for (size_t i = 0; i + 1 < st.size(); ++i)
         if (z <= st[i + 1].z) {
             float t = std::clamp((z - st[i].z) / std::max(st[i + 1].z - st[i].z, 1e-4f), 0.0f, 1.0f);
-            BodyStation s = st[i];
-            s.z = z;
-            s.belt += (st[i + 1].belt - st[i].belt) * t;
-            s.halfWidth += (st[i + 1].halfWidth - st[i].halfWidth) * t;
-            return s;
+            return top(st[i]) + (top(st[i + 1]) - top(st[i])) * t;
         }
-    return st.back();
+    return top(st.back());
 }
 
-// Dark louvres across the engine cover, between the tail and the foot of the rear window.
+// Dark louvres across the engine cover, from behind the tail to where the
+// rear glass starts; they follow the cover's slope.
 void addDeckVents(Mesh& trim, const CarShape& shape) {
-    if (shape.deckVents <= 0) return;
     const auto& st = shape.stations;
-    const BodyStation* foot = nullptr;
+    if (shape.deckVents <= 0 || st.size() < 3) return;
+    float glassFrom = st.back().z;
     for (const BodyStation& s : st)
-        if (s.segment == 'W' && !hasCabin(s)) {
-            foot = &s;
+        if (s.segment == 'W') {
+            glassFrom = s.z;
             break;
         }
-    if (!foot || st.size() < 2) return;
-    float z0 = st[1].z + 0.08f, z1 = foot->z - 0.06f;
+    float z0 = st[1].z + 0.08f, z1 = glassFrom - 0.06f;
     if (z1 - z0 < 0.15f) return;
     float pitch = (z1 - z0) / shape.deckVents;
+    float hx = stationAt(shape, (z0 + z1) * 0.5f).halfWidth * 0.55f;
     for (int i = 0; i < shape.deckVents; ++i) {
-        float zc = z0 + pitch * (i + 0.5f);
-        BodyStation s = stationLerp(shape, zc);
-        float y = s.belt + CROWN + 0.004f;
-        float hx = s.halfWidth * 0.55f, hz = pitch * 0.22f;
-        addQuad(trim, Vec3(-hx, y, zc - hz), Vec3(-hx, y, zc + hz), Vec3(hx, y, zc + hz),
-                Vec3(hx, y, zc - hz), GRILLE, Vec3(0, y - 1, zc));
+        float zc = z0 + pitch * (i + 0.5f), hz = pitch * 0.22f;
+        float ya = topAt(shape, zc - hz) + 0.004f, yb = topAt(shape, zc + hz) + 0.004f;
+        addQuad(trim, Vec3(-hx, ya, zc - hz), Vec3(-hx, yb, zc + hz), Vec3(hx, yb, zc + hz),
+                Vec3(hx, ya, zc - hz), GRILLE, Vec3(0, ya - 1, zc));
     }
 }
 

@@ -242,8 +242,11 @@ GameObject* createCar(int car) {
     MeshRenderer* bodyRenderer =
         addRenderer(child(root, "Body", Vec3(0.0f)), meshes.body, carPaintMaterial(car));
     MeshRenderer* glassRenderer = addRenderer(child(root, "Glass", Vec3(0.0f)), meshes.glass, looks().glass);
-    addRenderer(child(root, "Lamps", Vec3(0.0f)), meshes.lamps, looks().lamps);
+    MeshRenderer* lampRenderer = addRenderer(child(root, "Lamps", Vec3(0.0f)), meshes.lamps, looks().lamps);
     MeshRenderer* trimRenderer = addRenderer(child(root, "Trim", Vec3(0.0f)), meshes.trim, looks().trim);
+    // Lamps and trim lie on the body's skin: their shadows would only cost the shadow pass.
+    lampRenderer->castShadows = false;
+    trimRenderer->castShadows = false;
     detail->swaps = {{bodyRenderer, meshes.body, meshes.farBody},
                      {glassRenderer, meshes.glass, meshes.farGlass},
                      {trimRenderer, meshes.trim, nullptr}};
@@ -281,8 +284,10 @@ GameObject* createCar(int car) {
         const auto& farWheel = slot.side > 0 ? looks().rightFarWheels[car] : looks().leftFarWheels[car];
         detail->swaps.push_back({addRenderer(model, nearWheel, looks().wheels), nearWheel, farWheel});
         GameObject* rim = child(model, "Rim", Vec3(0.0f));
-        addRenderer(rim, slot.side > 0 ? looks().rightRims[car] : looks().leftRims[car], looks().wheels);
-        rim->getComponent<MeshRenderer>()->cullDistance = RIM_DISTANCE;
+        MeshRenderer* rimRenderer =
+            addRenderer(rim, slot.side > 0 ? looks().rightRims[car] : looks().leftRims[car], looks().wheels);
+        rimRenderer->castShadows = false;
+        rimRenderer->cullDistance = RIM_DISTANCE;
         models[i] = &model->transform();
     }
     data->wheelFL = colliders[0];

@@ -214,16 +214,18 @@ std::array<CarShape, 11> makeShapes() {
         c.lamps = LampStyle::Bar;
         c.grille = GrilleStyle::Intake;
         c.stations = {
-            S(-2.25f, .84f, .34f, .70f, .70f, AUTO, 'B'), S(-2.12f, .88f, .30f, .78f, .78f, AUTO, 'B'),
-            S(-1.60f, .92f, .28f, .94f, .94f, AUTO, 'W'), S(-0.70f, .92f, .27f, .92f, 1.29f, .58f, 'C'),
-            S(0.00f, .92f, .27f, .90f, 1.30f, .60f, 'W'), S(0.62f, .90f, .27f, .86f, .86f, AUTO, 'B'),
-            S(1.75f, .86f, .28f, .72f, .72f, AUTO, 'B'),  S(2.25f, .76f, .33f, .55f, .55f, AUTO, 'B')};
+            // The roof runs down over the engine to the tail in one curve.
+            S(-2.25f, .84f, .34f, .72f, .72f, AUTO, 'B'),  S(-2.12f, .88f, .30f, .80f, .80f, AUTO, 'B'),
+            S(-1.75f, .91f, .28f, .86f, .96f, .46f, 'B'),  S(-1.30f, .92f, .27f, .90f, 1.13f, .52f, 'W'),
+            S(-0.65f, .92f, .27f, .92f, 1.29f, .58f, 'C'), S(0.00f, .92f, .27f, .90f, 1.30f, .60f, 'W'),
+            S(0.62f, .90f, .27f, .84f, .84f, AUTO, 'B'),   S(1.75f, .86f, .28f, .68f, .68f, AUTO, 'B'),
+            S(2.25f, .76f, .33f, .52f, .52f, AUTO, 'B')};
         c.frontAxle = 1.30f;
         c.rearAxle = -1.15f;
         c.wheelRadius = 0.35f;
         c.mass = 1420;
         c.spokes = 5;
-        c.parts.push_back(P({0, 0.84f, -2.02f}, {1.5f, 0.04f, 0.26f}, PAINT, -10));
+        c.parts.push_back(P({0, 0.89f, -2.0f}, {1.3f, 0.03f, 0.22f}, PAINT, -10));
     }
     // 10: the small generic hatchback.
     {
