@@ -289,7 +289,7 @@ void addSkin(Mesh& body, Mesh& glass, const std::vector<Section>& secs, bool nea
         Vec3 c(0, (s.floor + s.top) * 0.5f, s.z);
         Vec3 inside = c + Vec3(0, 0, idx == 0 ? 1.0f : -1.0f);
         for (int e = 0; e < n; ++e)
-            addTri(body, c, s.p[e], s.p[(e + 1) % n], e == n - 1 ? UNDERSIDE : WHITE, inside);
+            addTri(body, c, s.p[e], s.p[(e + 1) % n], WHITE, inside);
     }
 }
 

@@ -70,6 +70,8 @@ TEST_F(CarLooksTest, EveryBodyHasItsBudgetNearAndASimplerLevelFarAway) {
         EXPECT_FALSE(level->isFar());
         size_t near = drawnTriangles(root, 7);
         size_t nearBody = body->mesh->triangleCount();
+        Vec3 nearLo, nearHi;
+        body->mesh->bounds(nearLo, nearHi);
         EXPECT_GE(near, 600u);
         EXPECT_LE(near, 2000u);
 
@@ -79,6 +81,14 @@ TEST_F(CarLooksTest, EveryBodyHasItsBudgetNearAndASimplerLevelFarAway) {
         EXPECT_LE(far, near / 3) << "the distance level is much cheaper";
         EXPECT_GE(far, 150u) << "and still a car: body, glass, lamps, wheels";
         EXPECT_LT(body->mesh->triangleCount(), nearBody);
+        Vec3 farLo, farHi;
+        body->mesh->bounds(farLo, farHi);
+        // The same outline: length and height agree; the near width adds the mirrors.
+        for (int axis = 0; axis < 3; ++axis) {
+            float slack = axis == 0 ? 0.1f : 0.05f;
+            EXPECT_NEAR(farLo[axis], nearLo[axis], slack) << "axis " << axis;
+            EXPECT_NEAR(farHi[axis], nearHi[axis], slack) << "axis " << axis;
+        }
         EXPECT_EQ(body->material, content::carPaintMaterial(car)) << "the far body wears the same paint";
 
         viewFrom(root, 7);
