@@ -92,7 +92,7 @@ std::shared_ptr<Mesh> wallBand(float radius, float bottom, float top, const Vec4
         Vec3 in = -(a + b) * 0.5f;
         triangle(*m, a, c, d, foot, in);
         triangle(*m, a, d, b, foot, in);
-        // Each triangle is coloured by its corners' heights.
+        // The corners along the top take the head colour.
         for (size_t v = m->colors.size() - 6; v < m->colors.size(); ++v)
             if (m->positions[v].y > bottom + 1e-3f) m->colors[v] = head;
     }
