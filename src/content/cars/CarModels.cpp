@@ -54,6 +54,28 @@ void addTri(Mesh& m, Vec3 a, Vec3 b, Vec3 c, const Vec4& color, const Vec3& insi
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
 }
 
+// One flat triangle whose front is given by its winding (cross(b - a, c - a)
+// points out), for surfaces built in a known order where an inside point
+// could mislead: the skin turns concave at the wings and the shoulders.
+void addWound(Mesh& m, const Vec3& a, const Vec3& b, const Vec3& c, const Vec4& color) {
+    Vec3 n = glm::cross(b - a, c - a);
+    float area = glm::length(n);
+    if (area < DEGENERATE) return;
+    n /= area;
+    uint32_t base = static_cast<uint32_t>(m.positions.size());
+    for (const Vec3& p : {a, b, c}) {
+        m.positions.push_back(p);
+        m.normals.push_back(n);
+        m.colors.push_back(color);
+    }
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+}
+
+void addWoundQuad(Mesh& m, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec4& color) {
+    addWound(m, a, b, c, color);
+    addWound(m, a, c, d, color);
+}
+
 void addQuad(Mesh& m, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec4& color,
              const Vec3& inside) {
     addTri(m, a, b, c, color, inside);
@@ -262,6 +284,9 @@ std::vector<Section> sections(const CarShape& shape, bool near) {
 
 // The skin between the sections, painted, with glass where the cabin is,
 // and the nose and tail faces.
+// The loop runs up the right side, across the top and down the left, and
+// the sections go from the tail to the nose, so a quad from one section to
+// the next in loop order always faces out.
 void addSkin(Mesh& body, Mesh& glass, const std::vector<Section>& secs, bool near) {
     const int n = static_cast<int>(secs.front().p.size());
     const int half = n / 2;
@@ -270,26 +295,28 @@ void addSkin(Mesh& body, Mesh& glass, const std::vector<Section>& secs, bool nea
         const Section& a = secs[i];
         const Section& b = secs[i + 1];
         char seg = a.segment;
-        float midY = (a.floor + a.top + b.floor + b.top) * 0.25f;
-        Vec3 axis(0, midY, (a.z + b.z) * 0.5f);
         for (int e = 0; e < n; ++e) {
             int f = (e + 1) % n;
             bool under = e == n - 1;
             bool roof = e == half - 1;
             bool side = e == glassEdge || e == n - 2 - glassEdge;
             bool isGlass = (side && seg != 'B') || (roof && seg == 'W');
-            // The underside looks down; keep its inside point above it.
-            Vec3 inside = under ? Vec3(0, midY + 1, axis.z) : axis;
-            addQuad(isGlass ? glass : body, a.p[e], a.p[f], b.p[f], b.p[e],
-                    isGlass ? GLASS : (under ? UNDERSIDE : WHITE), inside);
+            addWoundQuad(isGlass ? glass : body, a.p[e], a.p[f], b.p[f], b.p[e],
+                         isGlass ? GLASS : (under ? UNDERSIDE : WHITE));
         }
     }
+    // The nose faces forward in loop order, the tail against it.
     for (size_t idx : {size_t(0), secs.size() - 1}) {
         const Section& s = secs[idx];
         Vec3 c(0, (s.floor + s.top) * 0.5f, s.z);
-        Vec3 inside = c + Vec3(0, 0, idx == 0 ? 1.0f : -1.0f);
-        for (int e = 0; e < n; ++e)
-            addTri(body, c, s.p[e], s.p[(e + 1) % n], WHITE, inside);
+        for (int e = 0; e < n; ++e) {
+            const Vec3& p = s.p[e];
+            const Vec3& q = s.p[(e + 1) % n];
+            if (idx == 0)
+                addWound(body, c, q, p, WHITE);
+            else
+                addWound(body, c, p, q, WHITE);
+        }
     }
 }
 
@@ -310,9 +337,9 @@ void addSideStrip(Mesh& trim, const std::vector<Section>& secs, int edge, float 
             return p + Vec3(0.006f, 0.002f, 0);
         };
         Vec3 p0 = at(a, from), p1 = at(a, to), p2 = at(b, to), p3 = at(b, from);
-        Vec3 inside(0, (a.floor + a.top) * 0.5f, (a.z + b.z) * 0.5f);
-        addQuad(trim, p0, p1, p2, p3, color, inside);
-        addQuad(trim, mirrored(p0), mirrored(p1), mirrored(p2), mirrored(p3), color, inside);
+        // Mirroring turns the winding round.
+        addWoundQuad(trim, p0, p1, p2, p3, color);
+        addWoundQuad(trim, mirrored(p0), mirrored(p3), mirrored(p2), mirrored(p1), color);
     }
 }
 
