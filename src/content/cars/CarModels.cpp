@@ -202,19 +202,20 @@ ArchCut archAt(const CarShape& shape, float z, float belt, bool near) {
     float r = shape.wheelRadius;
     for (float axle : {shape.rearAxle, shape.frontAxle}) {
         float dz = std::fabs(z - axle);
-        // The wing keeps a hand's width over the tyre however low the bonnet.
+        // The wing keeps a hand's width over the tyre however low the bonnet;
+        // the arch stays under the bonnet, which the underside spans.
         float wr = r + 0.1f;
         if (dz < wr) cut.wing = std::max(cut.wing, r + std::sqrt(wr * wr - dz * dz));
         if (near) {
             float ra = r + 0.07f;
             if (dz <= ra + 1e-4f) {
                 float f = r + std::sqrt(std::max(ra * ra - dz * dz, 0.0f));
-                cut.floor = std::max(cut.floor, std::min(f, std::max(belt, cut.wing) - 0.1f));
+                cut.floor = std::max(cut.floor, std::min(f, belt - 0.1f));
             }
             float u = dz / (ra + 0.3f);
             if (u < 1) cut.flare = std::max(cut.flare, 0.03f * (1 - u * u));
         } else if (dz < r * 0.6f) {
-            cut.floor = std::max(cut.floor, std::min(2 * r + 0.05f, std::max(belt, cut.wing) - 0.12f));
+            cut.floor = std::max(cut.floor, std::min(2 * r + 0.05f, belt - 0.12f));
         }
     }
     return cut;

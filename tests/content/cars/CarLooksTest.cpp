@@ -1,5 +1,6 @@
 #include "content/cars/CarDetail.h"
 #include "content/cars/CarDriveFixture.h"
+#include "content/cars/CarModels.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
@@ -26,6 +27,56 @@ size_t drawnTriangles(GameObject* car, float distance) {
         n += r->mesh->triangleCount();
     }
     return n;
+}
+
+// How often a ray crosses the mesh's triangles (Möller–Trumbore).
+int crossings(const Mesh& m, const Vec3& from, const Vec3& dir) {
+    int hits = 0;
+    for (size_t t = 0; t < m.triangleCount(); ++t) {
+        const Vec3& a = m.positions[m.indices[t * 3]];
+        Vec3 e1 = m.positions[m.indices[t * 3 + 1]] - a, e2 = m.positions[m.indices[t * 3 + 2]] - a;
+        Vec3 p = glm::cross(dir, e2);
+        float det = glm::dot(e1, p);
+        if (std::abs(det) < 1e-9f) continue;
+        Vec3 s = from - a;
+        float u = glm::dot(s, p) / det;
+        Vec3 q = glm::cross(s, e1);
+        float v = glm::dot(dir, q) / det;
+        if (u < 0 || v < 0 || u + v > 1) continue;
+        if (glm::dot(e2, q) / det > 1e-5f) hits++;
+    }
+    return hits;
+}
+
+// The share of a closed skin's area whose faces look out of it: a ray from a
+// face along its normal leaves the body after an even number of crossings.
+// Faces buried in a wing, lip or fin that sits in the skin are not seen and
+// do not count.
+float outwardShare(const content::CarShape& shape, const Mesh& body, const Mesh& glass) {
+    Mesh skin = body;
+    skin.append(glass);
+    auto buried = [&shape](const Vec3& p) {
+        for (const content::BodyPart& part : shape.parts) {
+            Vec3 d = glm::abs(p - part.center) - part.size * 0.5f;
+            if (std::max({d.x, d.y, d.z}) < 0.02f) return true;
+        }
+        return false;
+    };
+    float out = 0, total = 0;
+    for (size_t t = 0; t < skin.triangleCount(); ++t) {
+        const Vec3& a = skin.positions[skin.indices[t * 3]];
+        const Vec3& b = skin.positions[skin.indices[t * 3 + 1]];
+        const Vec3& c = skin.positions[skin.indices[t * 3 + 2]];
+        Vec3 n = glm::cross(b - a, c - a);
+        float area = glm::length(n) * 0.5f;
+        // Off the middle a little, so the ray does not run along an edge.
+        Vec3 from = a * 0.31f + b * 0.33f + c * 0.36f;
+        if (buried(from)) continue;
+        Vec3 dir = glm::normalize(n);
+        total += area;
+        if (crossings(skin, from + dir * 1e-4f, dir) % 2 == 0) out += area;
+    }
+    return total > 0 ? out / total : 0;
 }
 
 float luminance(const Vec4& c) {
@@ -179,4 +230,14 @@ TEST_F(CarLooksTest, ContactShadowExactlyOnTheQualitiesWithoutAShadowMap) {
     }
     EXPECT_GT(withShadowMap, 0);
     EXPECT_LT(withShadowMap, static_cast<int>(names.size()));
+}
+
+TEST(CarSkinTest, EveryBodyFacesOutNearAndFar) {
+    for (int car = 0; car <= GameData::OTO; ++car) {
+        SCOPED_TRACE("car " + std::to_string(car));
+        const content::CarShape& shape = content::carShape(car);
+        content::CarMeshes m = content::buildCarMeshes(shape);
+        EXPECT_GT(outwardShare(shape, *m.body, *m.glass), 0.995f);
+        EXPECT_GT(outwardShare(shape, *m.farBody, *m.farGlass), 0.995f);
+    }
 }
