@@ -24,7 +24,7 @@ public:
     };
     std::vector<Swap> swaps;
     // Metres from the main camera, scaled like the quality level's detail distance.
-    float farDistance = 32.0f;
+    float farDistance = 26.0f;
 
     bool isFar() const { return far_; }
     void start() override;

@@ -86,7 +86,7 @@ struct SharedLooks {
 };
 
 // Beyond this a wheel is a few pixels across and its spokes cannot be seen.
-constexpr float RIM_DISTANCE = 40;
+constexpr float RIM_DISTANCE = 32;
 
 // Meshes are built once and shared by every instance of a model.
 SharedLooks& looks() {
