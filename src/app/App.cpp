@@ -12,6 +12,7 @@
 #include "race/CareerLevels.h"
 #include "race/Game.h"
 #include "race/GameData.h"
+#include "race/RaceTimeLimit.h"
 
 #include <chrono>
 #include <cstdio>
@@ -25,8 +26,15 @@ namespace nc::app {
 namespace {
 
 constexpr float HEADLESS_FRAME = 1.0f / 60.0f;
-// A race that has not ended after this much simulated time is reported as a timeout.
-constexpr double RACE_TIME_LIMIT = 1800.0;
+// Without a race scene, a run told to wait for the result gives up after this long.
+constexpr double NO_RACE_TIME_LIMIT = 1800.0;
+
+// A race that has not ended in the time it could take at a crawl is reported as a timeout.
+double timeLimit(Engine& engine) {
+    Scene* scene = engine.scenes().activeScene();
+    Game* game = scene ? scene->findComponent<Game>() : nullptr;
+    return game ? raceTimeLimit(*game) : NO_RACE_TIME_LIMIT;
+}
 
 void applyRaceSetup(const Options& o) {
     if (o.level && *o.level >= 0) {
@@ -148,7 +156,7 @@ int run(int argc, char** argv) {
         engine.runFrame(dt);
         ++frames;
         if (o.untilResult && raceOver()) break;
-        if (o.untilResult && Time::time() > RACE_TIME_LIMIT) {
+        if (o.untilResult && Time::time() > timeLimit(engine)) {
             timedOut = true;
             break;
         }

@@ -47,7 +47,7 @@ const char* usageText() {
            "  --mode normal|timetrial|checkpoint\n"
            "  --laps N               laps of a normal race (1..50)\n"
            "  --duration S           seconds of a time trial or checkpoint race\n"
-           "  --checkpoints N        checkpoints a quick checkpoint race needs\n"
+           "  --checkpoints N        checkpoints a quick checkpoint race needs (not with a --level)\n"
            "  --opponents 0..5       number of computer opponents\n"
            "  --level -1..35         career level (-1: quick race)\n"
            "  --car 0..9             the player's car\n"
@@ -178,6 +178,12 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             good = false;
         }
         if (!good) return r;
+    }
+    if (o.checkpoints && o.level && *o.level >= 0) {
+        // The HUD would show one number and the end rule ask for the level's own.
+        r.error = "--checkpoints is for quick races; career level " + std::to_string(*o.level) +
+                  " needs the checkpoints its level sets";
+        return r;
     }
     if (o.screenshot && !o.frames) {
         r.error = "--screenshot needs --frames N";

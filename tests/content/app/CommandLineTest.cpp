@@ -60,6 +60,7 @@ TEST(CommandLineTest, GoodLines) {
     EXPECT_TRUE(o.hasRaceSetup());
     EXPECT_FALSE(parse({"--headless"}).options.hasRaceSetup());
     EXPECT_TRUE(parse({"--help"}).options.help);
+    EXPECT_TRUE(parse({"--level", "-1", "--checkpoints", "9"}).ok()) << "a quick race sets its own";
 }
 
 TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
@@ -83,6 +84,7 @@ TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
         {{"--scene", ""}, "non-empty"},
         {{"--turbo"}, "unknown option \"--turbo\""},
         {{"--screenshot", "a.png"}, "--screenshot needs --frames"},
+        {{"--level", "2", "--checkpoints", "9"}, "--checkpoints is for quick races"},
     };
     for (const Case& c : cases) {
         ParseResult r = parse(c.args);
