@@ -292,7 +292,7 @@ Vec3 Navigation::agentPlacementExtents(const NavMeshAgent& agent) const {
     return Vec3(h, std::max(agent.height_, 2.0f) + 1.0f, h);
 }
 
-void Navigation::fillParams(const NavMeshAgent& agent, dtCrowdAgentParams& p) const {
+void Navigation::fillParams(const NavMeshAgent& agent, dtCrowdAgentParams& p, float step) const {
     p = dtCrowdAgentParams{};
     p.radius = agent.radius_;
     p.height = agent.height_;
@@ -313,6 +313,17 @@ void Navigation::fillParams(const NavMeshAgent& agent, dtCrowdAgentParams& p) co
                 else if (braking)
                     maxSpeed = std::min(maxSpeed, std::sqrt(2 * agent.acceleration_ * left));
             }
+        }
+    }
+    if (agent.gripAcceleration_ > agent.acceleration_) {
+        // Tyres turn and brake the car harder than its engine speeds it up:
+        // the crowd may change the velocity by the grip, but the speed it
+        // steers for grows by no more than the acceleration allows in a step.
+        p.maxAcceleration = agent.gripAcceleration_;
+        if (step > 0 && agent.crowdIndex_ >= 0 && crowd_) {
+            const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+            float v = glm::length(Vec3(ag->vel[0], 0, ag->vel[2]));
+            maxSpeed = std::min(maxSpeed, v + agent.acceleration_ * step);
         }
     }
     p.maxSpeed = maxSpeed;
@@ -526,7 +537,7 @@ void Navigation::frameUpdate(float dt) {
         dtCrowdAgentParams params;
         for (NavMeshAgent* a : agents_) {
             if (a->crowdIndex_ < 0) continue;
-            fillParams(*a, params);
+            fillParams(*a, params, h);
             crowd_->updateAgentParameters(a->crowdIndex_, &params);
         }
         for (NavMeshAgent* a : agents_)

@@ -99,7 +99,7 @@ private:
     void unplaceObstacle(NavMeshObstacle& obstacle);
     int addCrowdAgent(const Vec3& position, const dtCrowdAgentParams& params);
     bool requestTarget(NavMeshAgent& agent, bool log);
-    void fillParams(const NavMeshAgent& agent, dtCrowdAgentParams& params) const;
+    void fillParams(const NavMeshAgent& agent, dtCrowdAgentParams& params, float step = 0) const;
     void syncObstacle(NavMeshObstacle& obstacle, const Vec3& position);
     bool snap(const Vec3& point, const Vec3& halfExtents, bool allFlags, unsigned& ref, Vec3& out) const;
     Vec3 agentPlacementExtents(const NavMeshAgent& agent) const;
