@@ -30,6 +30,7 @@ test: build
 bench: release
 	$(BUILD)/release/nc_bench --benchmark_filter=-WindowedRace
 	bash scripts/race-bench.sh $(BUILD)/release
+	bash scripts/career-bench.sh $(BUILD)/release
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

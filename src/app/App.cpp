@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/CareerSim.h"
 #include "app/CommandLine.h"
 #include "app/RaceReport.h"
 #include "app/Systems.h"
@@ -106,6 +107,7 @@ int run(int argc, char** argv) {
         std::fputs(usageText(), stdout);
         return 0;
     }
+    if (o.careerSim) return runCareerSim(o);
 
     // The host's display language: --lang wins over the locale.
     if (o.lang) HostLanguage::setLanguage(*o.lang);

@@ -41,6 +41,10 @@ const char* usageText() {
            "  --frames N             stop after N frames\n"
            "  --screenshot FILE      with --frames: save the last frame as PNG\n"
            "  --check-content        verify every race scene and exit\n"
+           "  --career-sim           play the whole career headless with the autopilot and print\n"
+           "                         a table per level (with --seed, --report FILE|-, --prefs FILE\n"
+           "                         for a new save file; --car C: every level once with car C\n"
+           "                         fully upgraded)\n"
            "\n"
            "Race set-up (starts a race scene):\n"
            "  --map 0..5             Tokyo, Hanoi, New York, Nevada, China, Paris\n"
@@ -106,6 +110,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             o.untilResult = true;
         else if (arg == "--check-content")
             o.checkContent = true;
+        else if (arg == "--career-sim")
+            o.careerSim = true;
         else if (arg == "--prefs")
             good = textOption(o.prefs);
         else if (arg == "--scene")
