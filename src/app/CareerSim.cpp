@@ -16,6 +16,7 @@
 #include "race/RaceTimeLimit.h"
 #include "track/Map.h"
 #include "track/Path.h"
+#include "vehicles/Autopilot.h"
 
 #include <algorithm>
 #include <chrono>
@@ -89,6 +90,7 @@ struct RaceOutcome {
     float gap = 0;
     float raceLength = 0;
     double simSeconds = 0;
+    int respawns = 0;
 };
 
 // Runs one career race with the autopilot to its result.
@@ -125,6 +127,8 @@ RaceOutcome race(Engine& engine, int level) {
             else
                 out.raceLength = std::max(1.0f, startRemaining - player.remainingDistance);
         }
+        if (Autopilot* pilot = engine.scenes().activeScene()->findComponent<Autopilot>())
+            out.respawns = pilot->respawns();
         if (Game::GameState() == Game::WIN || Game::GameState() == Game::LOSE) {
             out.result = Game::GameState() == Game::WIN ? "WIN" : "LOSE";
             break;
@@ -357,9 +361,9 @@ int runCareerSim(const Options& o) {
         row.garage = CareerSim::describeGarage(user);
         std::fprintf(stderr,
                      "career-sim: race %d, level %d try %d: %s, place %d, %d stars, %.1f s, gap %+.0f m "
-                     "(%.1f %%), cash %d, %s\n",
+                     "(%.1f %%), %d respawns, cash %d, %s\n",
                      report.races, level, row.tries, r.result.c_str(), r.position, r.stars, r.raceTime, r.gap,
-                     100.0f * CareerSim::Report::gapShare(row), row.cash, row.garage.c_str());
+                     100.0f * CareerSim::Report::gapShare(row), r.respawns, row.cash, row.garage.c_str());
     }
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!report.ladderCar && report.levelsFinished() < LEVELS)

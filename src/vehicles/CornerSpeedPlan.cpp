@@ -13,6 +13,8 @@ constexpr float RELAX = 1.4f;
 constexpr int SEARCH_WINDOW = 8;
 // Farther than this (m) from the nearest point found near the hint, the whole line is searched.
 constexpr float LOST = 30.0f;
+// Metres either side of a point over which the line's bend is measured.
+constexpr float BEND_SPAN = 24.0f;
 
 Vec3 flat(const Vec3& v) {
     return Vec3(v.x, 0, v.z);
@@ -77,15 +79,18 @@ CornerSpeedPlan::CornerSpeedPlan(const std::vector<Vec3>& lap, const Settings& s
         }
     }
 
-    // The bend of the line at each point, from the turn between its neighbours.
+    // The bend of the line at each point: the circle through it and the points
+    // BEND_SPAN metres either side, so that a kink where two waypoint
+    // stretches meet counts as the gentle bend it belongs to.
+    const int span = std::max(1, static_cast<int>(std::lround(BEND_SPAN / spacing)));
     std::vector<float> curvature(m, 0.0f);
     for (int i = 0; i < m; ++i) {
-        Vec3 a = flat(points_[i] - points_[at(i - 1)]);
-        Vec3 b = flat(points_[at(i + 1)] - points_[i]);
-        float la = glm::length(a), lb = glm::length(b);
-        if (la < 1e-3f || lb < 1e-3f) continue;
-        float turn = std::atan2(std::fabs(glm::cross(a, b).y), glm::dot(a, b));
-        curvature[i] = turn / (0.5f * (la + lb));
+        Vec3 a = flat(points_[i] - points_[at(i - span)]);
+        Vec3 b = flat(points_[at(i + span)] - points_[i]);
+        Vec3 c = flat(points_[at(i + span)] - points_[at(i - span)]);
+        float twiceArea = std::fabs(glm::cross(a, b).y);
+        float sides = glm::length(a) * glm::length(b) * glm::length(c);
+        if (sides > 1e-6f) curvature[i] = 2.0f * twiceArea / sides;
     }
     radius_.assign(m, UNLIMITED);
     std::vector<float> corner(m, UNLIMITED);

@@ -17,9 +17,14 @@ namespace nc {
 
 namespace {
 
-constexpr float FIRST_LEVEL_GRIP = 24.0f;
-constexpr float LAST_LEVEL_GRIP = 32.0f;
-constexpr float QUICK_RACE_GRIP = 28.0f;
+// Opponents are steady drivers, not racers at the limit: they hold about two
+// thirds of what a player's tyres give (some 30 m/s²) in the first levels and
+// about four fifths in the last ones, and brake as a player does, at two
+// thirds of their grip.
+constexpr float FIRST_LEVEL_GRIP = 18.0f;
+constexpr float LAST_LEVEL_GRIP = 24.0f;
+constexpr float QUICK_RACE_GRIP = 21.0f;
+constexpr float BRAKING_SHARE = 2.0f / 3.0f;
 constexpr int LAST_LEVEL = 35;
 
 Game* findGame() {
@@ -67,7 +72,7 @@ void EnemyCarController::planCorners() {
     lap.reserve(main.count());
     for (int i = 0; i < main.count(); ++i)
         lap.push_back(main.position(i));
-    plan_ = CornerSpeedPlan(lap, {.grip = grip, .braking = grip, .roadRoom = ROAD_ROOM});
+    plan_ = CornerSpeedPlan(lap, {.grip = grip, .braking = grip * BRAKING_SHARE, .roadRoom = ROAD_ROOM});
 }
 
 void EnemyCarController::fixedUpdate() {

@@ -18,9 +18,10 @@ class Transform;
 class EnemyCarController : public BaseCarController {
 public:
     static constexpr float SWITCH_DISTANCE = 30.0f;
-    // Metres the opponents' line may stray from the main path's waypoints to
-    // either side: the road's half width less the agent's own.
-    static constexpr float ROAD_ROOM = 5.0f;
+    // Metres the opponents' line through a bend may stray from the main
+    // path's waypoints: none, they keep to the middle of the road and take
+    // each bend as the road draws it.
+    static constexpr float ROAD_ROOM = 0.0f;
 
     Game* game = nullptr;
     int currentWaypoint = 0; // reserved

@@ -224,7 +224,7 @@ TEST_F(CorneringTest, OpponentBrakesForTheBendsAndKeepsItsTableSpeedOnTheStraigh
         fastest = std::max(fastest, speed);
         float toCorner, along;
         if (!onSide(p, toCorner, along)) continue;
-        if (along > 95 && along < 120) {
+        if (along > 60 && along < 80) { // out of one bend, not yet braking for the next
             fastestMidStraight = std::max(fastestMidStraight, speed);
             ++midSamples;
         }
@@ -237,8 +237,8 @@ TEST_F(CorneringTest, OpponentBrakesForTheBendsAndKeepsItsTableSpeedOnTheStraigh
     ASSERT_GT(cornerSamples, 20);
     EXPECT_GT(fastestMidStraight, TOP_SPEED * 0.98f) << "table speed on the straights";
     EXPECT_LE(fastest, TOP_SPEED * 1.001f);
-    // A right-angle street corner is taken at about 20 m/s on 28 m/s² of grip;
-    // braking from 60 m/s starts some 60 m before it.
+    // A right-angle street corner is taken at about 20 m/s on 21 m/s² of grip;
+    // braking from 60 m/s starts some 100 m before it.
     EXPECT_LT(fastestBeforeCorner, TOP_SPEED * 0.7f) << "slowed for the bend before reaching it";
 }
 
