@@ -33,7 +33,7 @@ struct Options;
 // every level once in order, whether or not it is unlocked, no spending.
 class CareerSim {
 public:
-    static constexpr int TRIES_PER_LEVEL = 10;
+    static constexpr int TRIES_PER_LEVEL = 15;
     static constexpr int RACE_LIMIT = 400;
     static constexpr int UPGRADE_PRICE = 1000;
     static constexpr int TOP_LEVEL = 5;

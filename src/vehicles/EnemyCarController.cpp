@@ -17,13 +17,13 @@ namespace nc {
 
 namespace {
 
-// Opponents are steady drivers, not racers at the limit: they hold about two
-// thirds of what a player's tyres give (some 30 m/s²) in the first levels and
-// about four fifths in the last ones, and brake as a player does, at two
-// thirds of their grip.
-constexpr float FIRST_LEVEL_GRIP = 18.0f;
+// Opponents are steady drivers, not racers at the limit: they hold about
+// three quarters of the 30 m/s² a player's tyres give, a little more on the
+// last levels, and brake as a player does, at two thirds of their grip.
+// Tuned with the career simulator (--career-sim).
+constexpr float FIRST_LEVEL_GRIP = 22.0f;
 constexpr float LAST_LEVEL_GRIP = 24.0f;
-constexpr float QUICK_RACE_GRIP = 21.0f;
+constexpr float QUICK_RACE_GRIP = 23.0f;
 constexpr float BRAKING_SHARE = 2.0f / 3.0f;
 constexpr int LAST_LEVEL = 35;
 
