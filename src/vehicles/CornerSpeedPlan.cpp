@@ -67,7 +67,7 @@ CornerSpeedPlan::CornerSpeedPlan(const std::vector<Vec3>& lap, const Settings& s
     std::vector<float> offset(m, 0.0f);
     points_ = centre;
     const float room = std::max(0.0f, settings_.roadRoom);
-    for (int pass = 0; pass < SMOOTHING_PASSES; ++pass) {
+    for (int pass = 0; room > 0 && pass < SMOOTHING_PASSES; ++pass) {
         for (int i = 0; i < m; ++i) {
             Vec3 want = (4.0f * (points_[at(i - 1)] + points_[at(i + 1)]) -
                          (points_[at(i - 2)] + points_[at(i + 2)])) /
