@@ -185,6 +185,12 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         }
         if (!good) return r;
     }
+    if (o.careerSim && (o.map || o.mode || o.laps || o.duration || o.checkpoints || o.opponents || o.level ||
+                        o.scene || o.frames || o.autopilot || o.untilResult || o.screenshot)) {
+        r.error = "--career-sim plays the whole career by itself; only --seed, --prefs, --report and --car "
+                  "go with it";
+        return r;
+    }
     if (o.checkpoints && o.level && *o.level >= 0) {
         // The HUD would show one number and the end rule ask for the level's own.
         r.error = "--checkpoints is for quick races; career level " + std::to_string(*o.level) +
