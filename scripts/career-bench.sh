@@ -54,7 +54,7 @@ done
 
 echo
 echo "== Balance goals (noisy wall times: the machine may be shared)"
-printf '%-6s %-5s %-22s %-22s %-14s %-14s %-12s\n' seed run "levels finished" "0-3 first try" races "widest gap" "sim s/wall s"
+printf '%-6s %-6s %-16s %-14s %-7s %-18s %-14s %-14s\n' seed run "levels finished" "0-3 first try" races "widest gap" "sim s/wall s" "racing alone"
 for seed in $SEEDS; do
     for name in ladder career; do
         report="$scratch/$name-$seed.txt"
@@ -62,11 +62,12 @@ for seed in $SEEDS; do
         finished=$(summary "$report" "levels finished")
         races=$(summary "$report" "races played")
         gap=$(sed -n 's/^widest gap: \([0-9.]*\) % of the race (level \([0-9-]*\)).*/\1 % (level \2)/p' "$report")
-        rate=$(sed -n 's/.*(\([0-9]*\) simulated s per wall s).*/\1/p' "$report")
+        rate=$(sed -n 's/^simulated time: .*(\([0-9]*\) simulated s per wall s).*/\1/p' "$report")
+        racing=$(sed -n 's/^racing alone: .*(\([0-9]*\) simulated s per wall s.*/\1/p' "$report")
         # Levels 0-3 with stars after one try.
         early=$(awk '$1 ~ /^[0-3]$/ && $4 == 1 && $6 > 0 { n++ } END { print n + 0 }' "$report")
-        printf '%-6s %-5s %-22s %-22s %-14s %-14s %-12s\n' "$seed" "$name" "$finished of 36" "$early of 4" \
-            "$races" "$gap" "$rate"
+        printf '%-6s %-6s %-16s %-14s %-7s %-18s %-14s %-14s\n' "$seed" "$name" "$finished of 36" "$early of 4" \
+            "$races" "$gap" "$rate" "$racing"
     done
 done
 echo "goals: ladder 36 of 36 on every seed; career 4 of 4 early, 36 of 36 in at most 150 races, widest gap under 20 %"

@@ -90,6 +90,7 @@ struct RaceOutcome {
     float gap = 0;
     float raceLength = 0;
     double simSeconds = 0;
+    double racingWallSeconds = 0; // the frames of the race, without building its scene
     int respawns = 0;
 };
 
@@ -101,6 +102,7 @@ RaceOutcome race(Engine& engine, int level) {
     const double start = Time::time();
     if (!engine.scenes().loadScene("SLevel_" + std::to_string(GameData::getMapID(GameData::selectedMap))))
         return out;
+    const auto racingStart = std::chrono::steady_clock::now();
     double limit = -1;
     float startRemaining = -1;
     bool decided = false;
@@ -137,6 +139,8 @@ RaceOutcome race(Engine& engine, int level) {
     }
     if (out.result == "WIN") out.stars = 4 - out.position;
     out.simSeconds = Time::time() - start;
+    out.racingWallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - racingStart).count();
     return out;
 }
 
@@ -241,6 +245,9 @@ std::string CareerSim::Report::table() const {
     t << "simulated time: " << fixed(simSeconds, 0) << " s in " << fixed(wallSeconds, 1)
       << " s of wall time (" << fixed(wallSeconds > 0 ? simSeconds / wallSeconds : 0, 0)
       << " simulated s per wall s)\n";
+    t << "racing alone: " << fixed(racingWallSeconds, 1) << " s of wall time ("
+      << fixed(racingWallSeconds > 0 ? simSeconds / racingWallSeconds : 0, 0)
+      << " simulated s per wall s; the rest builds the race scenes)\n";
     if (!stopped.empty()) t << "stopped: " << stopped << "\n";
     return t.str();
 }
@@ -347,6 +354,7 @@ int runCareerSim(const Options& o) {
         ++report.races;
         ++tries[level];
         report.simSeconds += r.simSeconds;
+        report.racingWallSeconds += r.racingWallSeconds;
         stars[level] = std::max(stars[level], r.stars);
         if (!report.ladderCar) CareerSim::spend(user);
         CareerSim::Level& row = report.levels[level];

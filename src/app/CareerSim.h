@@ -58,7 +58,8 @@ public:
         int races = 0;
         double simSeconds = 0;
         double wallSeconds = 0;
-        std::string stopped; // why the run ended before the career did, or empty
+        double racingWallSeconds = 0; // of it, the race frames without the scene builds
+        std::string stopped;          // why the run ended before the career did, or empty
         int levelsFinished() const;
         // Share of the race length between the car and the best opponent at the decision.
         static float gapShare(const Level& level);
