@@ -31,6 +31,7 @@ test: build
 bench: release
 	$(BUILD)/release/nc_bench --benchmark_filter=-WindowedRace
 	bash scripts/race-bench.sh $(BUILD)/release
+	bash scripts/career-bench.sh $(BUILD)/release
 
 screenshots: release
 	bash scripts/screenshots.sh $(BUILD)/release $(BUILD)/screenshots

@@ -110,6 +110,17 @@ RaceSession::RaceSession(const Setup& setup) : setup_(setup), prefs_("race") {
     ProfileManager::setttings->setGraphicsQualitiy(setup.graphicsQuality);
     CareerLevels::applyQuickRace(static_cast<GameData::MAP_NAME>(setup.map), GameData::NORMAL);
     GameData::numberRaces = setup.laps;
+    GameData::numberEnemies = setup.opponents;
+    if (setup.car != 0 || setup.upgrades != 0) {
+        UserProfile* user = ProfileManager::userProfile;
+        CarProfile& car = user->CarProfile()[setup.car];
+        car.setIsBought(true);
+        car.setSpeed(setup.upgrades);
+        car.setAcceleration(setup.upgrades);
+        car.setNitro(setup.upgrades);
+        car.setHandling(setup.upgrades);
+        user->setSelectedCar(setup.car);
+    }
     std::string scene = "SLevel_" + std::to_string(GameData::getMapID(setup.map));
     if (!engine_->scenes().loadScene(scene) || !game()) {
         error_ = "race scene " + scene + " did not load";

@@ -55,6 +55,9 @@ public:
         bool windowed = false;
         int graphicsQuality = 1; // the settings' 0, 1 or 2
         unsigned seed = 1;
+        int opponents = 5;
+        int car = 0;      // the player's car, bought for the session
+        int upgrades = 0; // every stat of it at this level
     };
 
     explicit RaceSession(const Setup& setup);

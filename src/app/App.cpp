@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/CareerSim.h"
 #include "app/CommandLine.h"
 #include "app/RaceReport.h"
 #include "app/ReplayFiles.h"
@@ -19,6 +20,7 @@
 #include "race/GameData.h"
 #include "race/Replay.h"
 #include "race/ReplayRecorder.h"
+#include "race/RaceTimeLimit.h"
 
 #include <algorithm>
 #include <chrono>
@@ -34,8 +36,15 @@ namespace nc::app {
 namespace {
 
 constexpr float HEADLESS_FRAME = 1.0f / 60.0f;
-// A race that has not ended after this much simulated time is reported as a timeout.
-constexpr double RACE_TIME_LIMIT = 1800.0;
+// Without a race scene, a run told to wait for the result gives up after this long.
+constexpr double NO_RACE_TIME_LIMIT = 1800.0;
+
+// A race that has not ended in the time it could take at a crawl is reported as a timeout.
+double timeLimit(Engine& engine) {
+    Scene* scene = engine.scenes().activeScene();
+    Game* game = scene ? scene->findComponent<Game>() : nullptr;
+    return game ? raceTimeLimit(*game) : NO_RACE_TIME_LIMIT;
+}
 
 void applyRaceSetup(const Options& o) {
     if (o.level && *o.level >= 0) {
@@ -108,6 +117,7 @@ int run(int argc, char** argv) {
         std::fputs(usageText(), stdout);
         return 0;
     }
+    if (o.careerSim) return runCareerSim(o);
 
     std::shared_ptr<Replay> replay;
     if (o.replay && !loadReplay(*o.replay, replay)) return 2;
@@ -196,7 +206,7 @@ int run(int argc, char** argv) {
             if (lastRecorder && lastRecorder->recording()) lastReplay = lastRecorder->replay();
         }
         if (o.untilResult && raceOver()) break;
-        if (o.untilResult && Time::time() > RACE_TIME_LIMIT) {
+        if (o.untilResult && Time::time() > timeLimit(engine)) {
             timedOut = true;
             break;
         }

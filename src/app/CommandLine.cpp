@@ -51,13 +51,17 @@ const char* usageText() {
            "  --paint 0..10          paint colour of the player's car (in the showroom: the car on show)\n"
            "  --fps N                keep to N frames per second without sync (0: uncapped)\n"
            "  --ads break|instant    free coins after the 15 s sponsor break, or at once\n"
+           "  --career-sim           play the whole career headless with the autopilot and print\n"
+           "                         a table per level (with --seed, --report FILE|-, --prefs FILE\n"
+           "                         for a new save file; --car C: every level once with car C\n"
+           "                         fully upgraded)\n"
            "\n"
            "Race set-up (starts a race scene):\n"
            "  --map 0..5             Tokyo, Hanoi, New York, Nevada, China, Paris\n"
            "  --mode normal|timetrial|checkpoint\n"
            "  --laps N               laps of a normal race (1..50)\n"
            "  --duration S           seconds of a time trial or checkpoint race\n"
-           "  --checkpoints N        checkpoints a quick checkpoint race needs\n"
+           "  --checkpoints N        checkpoints a quick checkpoint race needs (not with a --level)\n"
            "  --opponents 0..5       number of computer opponents\n"
            "  --level -1..35         career level (-1: quick race)\n"
            "  --car 0..9             the player's car\n"
@@ -120,6 +124,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             o.untilResult = true;
         else if (arg == "--check-content")
             o.checkContent = true;
+        else if (arg == "--career-sim")
+            o.careerSim = true;
         else if (arg == "--prefs")
             good = textOption(o.prefs);
         else if (arg == "--scene")
@@ -234,6 +240,19 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         (o.hasRaceSetup() || o.autopilot || o.untilResult || o.scene || o.saveReplay || o.report)) {
         r.error = "--replay plays a recorded race: it takes no race set-up, --autopilot, --until-result, "
                   "--scene, --save-replay or --report";
+        return r;
+    }
+    if (o.careerSim &&
+        (o.map || o.mode || o.laps || o.duration || o.checkpoints || o.opponents || o.level || o.scene ||
+         o.frames || o.autopilot || o.untilResult || o.screenshot || o.replay || o.saveReplay)) {
+        r.error = "--career-sim plays the whole career by itself; only --seed, --prefs, --report and --car "
+                  "go with it";
+        return r;
+    }
+    if (o.checkpoints && o.level && *o.level >= 0) {
+        // The HUD would show one number and the end rule ask for the level's own.
+        r.error = "--checkpoints is for quick races; career level " + std::to_string(*o.level) +
+                  " needs the checkpoints its level sets";
         return r;
     }
     if (o.screenshot && !o.frames) {

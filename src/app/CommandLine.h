@@ -15,6 +15,7 @@ struct Options {
     bool autopilot = false;
     bool untilResult = false;
     bool checkContent = false;
+    bool careerSim = false;
     std::optional<std::string> prefs;
     std::optional<std::string> lang;
     std::optional<uint64_t> seed;

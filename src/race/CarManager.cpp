@@ -186,10 +186,27 @@ void BaseCarManager::respawnPlayerCar() {
     playerCarController->isStuck = false;
     Vec3 a = carInfo[0]->getCurrentWaypointPos();
     Vec3 b = carInfo[0]->getNextWaypointPos();
+    // On a sub path the record counts that path's waypoints: the car goes
+    // back onto the sub path, so that it leaves it through its trigger and
+    // its laps go on counting.
+    if (const Path* sub = playerSubPath()) {
+        int& next = carInfo[0]->nextWaypoint;
+        if (next < 1 || next >= sub->count()) next = 1;
+        a = sub->position(next - 1);
+        b = sub->position(next);
+    }
     Transform& t = carList[0]->transform();
     t.setPosition(Vec3((a.x + b.x) / 2, a.y + 2, (a.z + b.z) / 2));
     t.setRotation(math::lookRotation(b - a, Vec3(0, 1, 0)));
     roster::stopBody(carList[0]);
+}
+
+const Path* BaseCarManager::playerSubPath() const {
+    if (!playerCarController || !playerCarController->pathChanger || !game || !game->map) return nullptr;
+    const auto& paths = game->map->pathList;
+    int sub = playerCarController->pathChanger->subPathID;
+    if (sub < 1 || sub >= static_cast<int>(paths.size()) || paths[sub]->count() < 2) return nullptr;
+    return paths[sub];
 }
 
 CarManager::CarManager(Game* game) : BaseCarManager(game) {

@@ -12,6 +12,7 @@ class EnemyCarController;
 class Game;
 class GameObject;
 class NavMeshAgent;
+class Path;
 class PathChangingController;
 class PlayerCarController;
 
@@ -43,6 +44,8 @@ public:
     void setTarget();
     Transform* getCameraPathTarget() const;
     void respawnPlayerCar();
+    // The sub path the player is on, or null on the main path.
+    const Path* playerSubPath() const;
 };
 
 // Adds the per-frame race logic: progress, end rules, positions, standings.

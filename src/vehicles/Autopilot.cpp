@@ -446,6 +446,7 @@ void Autopilot::watchForTrouble(const Vec3& up, float speed) {
     if (!trouble && !game_->carManager->carInfo.empty()) {
         trouble = speed > 5.0f && game_->carManager->carInfo[0]->isWrongWay();
         if (!trouble) trouble = std::fabs(line_[0].offset) > LOST;
+        if (!trouble) trouble = behindBarrier();
     }
     troubleTime_ = trouble ? troubleTime_ + Time::deltaTime() : 0.0f;
     if (troubleTime_ > respawnAfter) {
@@ -460,6 +461,17 @@ void Autopilot::watchForTrouble(const Vec3& up, float speed) {
         line_.clear();
         respawns_++;
     }
+}
+
+bool Autopilot::behindBarrier() const {
+    // A car thrown over a barrier drives on beside the road, scraping it from
+    // the wrong side: the barrier stands between the car and the road's middle.
+    Vec3 position = car_->transform().position() + Vec3(0, 0.6f, 0);
+    Vec3 toMiddle = flat(line_[0].centre - car_->transform().position());
+    float distance = glm::length(toMiddle);
+    if (distance < 1.0f) return false;
+    RaycastHit hit;
+    return Physics::raycast(position, toMiddle / distance, distance, hit, 1u << Layers::BARRIER);
 }
 
 void Autopilot::refreshPickups() {

@@ -81,6 +81,7 @@ private:
     void steer(const Vec3& position, const Vec3& forward, float speed);
     void controlSpeed(float speed);
     void watchForTrouble(const Vec3& up, float speed);
+    bool behindBarrier() const;
     void refreshPickups();
 
     // The path the player is on and the waypoint it heads for.

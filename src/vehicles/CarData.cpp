@@ -32,6 +32,12 @@ constexpr float NORMAL_FOV = 60.0f;
 constexpr float REVERSE_SPEED = 10.0f;
 constexpr float SPEED_CAP_PULL = 0.05f;
 constexpr float SCRAPE_DAMPING = 0.985f;
+// The wheel spin is set from the frame the car is made in. A scene load makes
+// that frame long (up to the engine's cap), and a third of a second per frame
+// would spin the wheels so far that they seem to turn backwards; such a frame
+// counts as an ordinary one.
+constexpr float NOMINAL_FRAME = 1.0f / 60.0f;
+constexpr float LONGEST_SPIN_FRAME = 1.0f / 30.0f;
 
 const CarData::Stats STATS[10] = {
     {61, 530, 18, 0.040f}, {63, 550, 17, 0.045f}, {66, 600, 16, 0.050f}, {69, 650, 15, 0.055f},
@@ -78,8 +84,12 @@ PlayerCarController* CarData::playerController() const {
     return static_cast<PlayerCarController*>(carController.get());
 }
 
+float CarData::spinFrameTime(float frameTime) {
+    return frameTime > 0 && frameTime <= LONGEST_SPIN_FRAME ? frameTime : NOMINAL_FRAME;
+}
+
 void CarData::initCar(bool isPlayer) {
-    ROTATION_SPEED = Time::deltaTime() * 1000.0f;
+    ROTATION_SPEED = spinFrameTime(Time::deltaTime()) * 1000.0f;
     if (RigidBody* rb = body()) rb->setCenterOfMass(centerOfMass);
     if (isPlayer) {
         carController = std::make_unique<PlayerCarController>(this);

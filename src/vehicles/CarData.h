@@ -98,6 +98,9 @@ public:
         float handlingBase;
     };
     static const Stats& baseStats(int car);
+    // The frame time the wheel spin is set from: the given one, or a nominal
+    // 1/60 s when it is zero or as long as a loading frame.
+    static float spinFrameTime(float frameTime);
 
 private:
     // The race controller, reached through the player's controller.

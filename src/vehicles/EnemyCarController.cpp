@@ -5,14 +5,27 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/TextMesh.h"
 #include "race/Game.h"
+#include "race/GameData.h"
 #include "track/Map.h"
+#include "track/Path.h"
 #include "vehicles/CarData.h"
 
+#include <algorithm>
 #include <string>
 
 namespace nc {
 
 namespace {
+
+// Opponents are steady drivers, not racers at the limit: they hold about
+// three quarters of the 30 m/s² a player's tyres give, a little more on the
+// last levels, and brake as a player does, at two thirds of their grip.
+// Tuned with the career simulator (--career-sim).
+constexpr float FIRST_LEVEL_GRIP = 22.0f;
+constexpr float LAST_LEVEL_GRIP = 24.0f;
+constexpr float QUICK_RACE_GRIP = 23.0f;
+constexpr float BRAKING_SHARE = 2.0f / 3.0f;
+constexpr int LAST_LEVEL = 35;
 
 Game* findGame() {
     GameObject* manager = GameObject::find("GameManager");
@@ -32,17 +45,40 @@ Transform* EnemyCarController::destination(int point) const {
     return list[point];
 }
 
+float EnemyCarController::corneringGrip(int level) {
+    if (level < 0 || level > LAST_LEVEL) return QUICK_RACE_GRIP;
+    return FIRST_LEVEL_GRIP + (LAST_LEVEL_GRIP - FIRST_LEVEL_GRIP) * static_cast<float>(level) / LAST_LEVEL;
+}
+
 void EnemyCarController::startCar() {
     Transform* first = destination(0);
     if (!agent || !first) {
         Log::error("Opponent cannot start: no navigation agent or no destination point 0");
         return;
     }
+    topSpeed = agent->speed();
+    grip = corneringGrip(GameData::level);
+    agent->setGripAcceleration(grip);
+    planCorners();
     agent->setDestination(first->position());
+}
+
+void EnemyCarController::planCorners() {
+    plan_ = CornerSpeedPlan();
+    planHint_ = -1;
+    if (!game || !game->map || game->map->pathList.empty() || !game->map->pathList[0]) return;
+    const Path& main = *game->map->pathList[0];
+    std::vector<Vec3> lap;
+    lap.reserve(main.count());
+    for (int i = 0; i < main.count(); ++i)
+        lap.push_back(main.position(i));
+    plan_ = CornerSpeedPlan(lap, {.grip = grip, .braking = grip * BRAKING_SHARE, .roadRoom = ROAD_ROOM});
 }
 
 void EnemyCarController::fixedUpdate() {
     if (!agent || !carData) return;
+    if (!plan_.empty() && topSpeed > 0)
+        agent->setSpeed(std::min(topSpeed, plan_.allowedSpeed(carData->transform().position(), planHint_)));
     // 1, 2, 3 stand for destination points 0, 1, 2; each is left for the next
     // one once the car is within 30 m of it.
     if (destinationIndex < 1 || destinationIndex > 3) return;

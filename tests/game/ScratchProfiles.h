@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace nc::test {
 
@@ -19,7 +20,8 @@ class ScratchProfiles {
 public:
     explicit ScratchProfiles(const std::string& tag)
         : dir_(std::filesystem::temp_directory_path() /
-               ("nc-" + tag + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+               ("nc-" + tag + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                std::to_string(::getpid()))) {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         GameData::resetAll();

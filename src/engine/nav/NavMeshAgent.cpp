@@ -37,6 +37,9 @@ void NavMeshAgent::setSpeed(float v) {
 void NavMeshAgent::setAcceleration(float v) {
     if (accept(*this, "acceleration", v, 0)) acceleration_ = v;
 }
+void NavMeshAgent::setGripAcceleration(float v) {
+    if (accept(*this, "grip acceleration", v, 0)) gripAcceleration_ = v;
+}
 void NavMeshAgent::setAngularSpeed(float v) {
     if (accept(*this, "angular speed", v, 0)) angularSpeed_ = v;
 }

@@ -24,6 +24,12 @@ public:
     void setSpeed(float metresPerSecond);
     float acceleration() const { return acceleration_; }
     void setAcceleration(float metresPerSecondSquared);
+    // The sideways and braking acceleration (m/s²) of a vehicle's tyres; 0
+    // (the default) for none. With it the agent turns and brakes with up to
+    // this much even when its acceleration is lower, while it still gains
+    // speed at its acceleration only.
+    float gripAcceleration() const { return gripAcceleration_; }
+    void setGripAcceleration(float metresPerSecondSquared);
     // How fast the object's facing follows its velocity (degrees per second).
     float angularSpeed() const { return angularSpeed_; }
     void setAngularSpeed(float degreesPerSecond);
@@ -93,6 +99,7 @@ private:
 
     float speed_ = 3.5f;
     float acceleration_ = 8.0f;
+    float gripAcceleration_ = 0.0f;
     float angularSpeed_ = 120.0f;
     float radius_ = 0.5f;
     float height_ = 2.0f;

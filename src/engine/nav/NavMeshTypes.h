@@ -76,6 +76,9 @@ struct NavMeshBuildResult {
     int polygonCount = 0;
     // Why the build failed, or warnings of a partial build; empty when clean.
     std::string message;
+    // The mesh was the one built before from the same geometry and settings
+    // (a scene loaded again), put back together instead of built anew.
+    bool reused = false;
 };
 
 enum class NavPathStatus {

@@ -7,14 +7,17 @@
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshObstacle.h"
 
+#include <DetourAlloc.h>
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace nc {
 
@@ -127,9 +130,95 @@ NavMeshBuildResult Navigation::build(std::span<const Vec3> vertices, std::span<c
     return build(geometry, settings);
 }
 
+namespace {
+
+bool sameSettings(const NavMeshSettings& a, const NavMeshSettings& b) {
+    return a.cellSize == b.cellSize && a.cellHeight == b.cellHeight && a.agentRadius == b.agentRadius &&
+           a.agentHeight == b.agentHeight && a.agentMaxClimb == b.agentMaxClimb &&
+           a.agentMaxSlope == b.agentMaxSlope && a.tileSize == b.tileSize &&
+           a.minRegionArea == b.minRegionArea && a.mergeRegionArea == b.mergeRegionArea &&
+           a.edgeMaxLength == b.edgeMaxLength && a.edgeMaxError == b.edgeMaxError &&
+           a.detailSampleDistance == b.detailSampleDistance &&
+           a.detailSampleMaxError == b.detailSampleMaxError && a.doubleSided == b.doubleSided;
+}
+
+bool sameGeometry(const NavMeshGeometry& a, const NavMeshGeometry& b) {
+    if (a.vertices != b.vertices || a.indices != b.indices || a.links.size() != b.links.size()) return false;
+    for (size_t i = 0; i < a.links.size(); ++i) {
+        const OffMeshLink &x = a.links[i], &y = b.links[i];
+        if (x.start != y.start || x.end != y.end || x.radius != y.radius ||
+            x.bidirectional != y.bidirectional)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+dtNavMesh* Navigation::rebuildKept(const NavMeshGeometry& geometry, const NavMeshSettings& settings,
+                                   NavMeshBuildResult& result) {
+    auto it = std::find_if(kept_.begin(), kept_.end(), [&](const KeptMesh& k) {
+        return sameSettings(k.settings, settings) && sameGeometry(k.geometry, geometry);
+    });
+    if (it == kept_.end()) return nullptr;
+    auto t0 = std::chrono::steady_clock::now();
+    nav::NavMeshPtr mesh(dtAllocNavMesh());
+    dtNavMeshParams params;
+    std::memset(&params, 0, sizeof(params));
+    dtVcopy(params.orig, it->origin);
+    params.tileWidth = it->tileWidth;
+    params.tileHeight = it->tileHeight;
+    params.maxTiles = it->maxTiles;
+    params.maxPolys = it->maxPolys;
+    if (!mesh || dtStatusFailed(mesh->init(&params))) return nullptr;
+    for (const auto& tile : it->tiles) {
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+        if (!data) return nullptr;
+        std::memcpy(data, tile.data(), tile.size());
+        if (dtStatusFailed(
+                mesh->addTile(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            return nullptr;
+        }
+    }
+    result = it->result;
+    result.reused = true;
+    result.buildMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    std::rotate(it, it + 1, kept_.end()); // most recently used last
+    return mesh.release();
+}
+
+void Navigation::keep(const NavMeshGeometry& geometry, const NavMeshSettings& settings, const dtNavMesh& mesh,
+                      const NavMeshBuildResult& result) {
+    KeptMesh k;
+    k.geometry = geometry;
+    k.settings = settings;
+    const dtNavMeshParams* params = mesh.getParams();
+    dtVcopy(k.origin, params->orig);
+    k.tileWidth = params->tileWidth;
+    k.tileHeight = params->tileHeight;
+    k.maxTiles = params->maxTiles;
+    k.maxPolys = params->maxPolys;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (!tile || !tile->header || !tile->data || tile->dataSize <= 0) continue;
+        k.tiles.emplace_back(tile->data, tile->data + tile->dataSize);
+    }
+    k.result = result;
+    if (kept_.size() >= KEPT_MESHES) kept_.erase(kept_.begin());
+    kept_.push_back(std::move(k));
+}
+
 NavMeshBuildResult Navigation::build(const NavMeshGeometry& geometry, const NavMeshSettings& settings) {
     NavMeshBuildResult result;
-    nav::NavMeshPtr built = nav::buildNavMesh(geometry, settings, result);
+    // A scene that loads again brings the same road: its mesh is put back
+    // together from the tiles built the first time.
+    nav::NavMeshPtr built(rebuildKept(geometry, settings, result));
+    if (!built) {
+        built = nav::buildNavMesh(geometry, settings, result);
+        if (built) keep(geometry, settings, *built, result);
+    }
     if (!built) {
         Log::error("Navigation mesh build failed: " + result.message);
         lastBuild_ = result;
@@ -292,7 +381,7 @@ Vec3 Navigation::agentPlacementExtents(const NavMeshAgent& agent) const {
     return Vec3(h, std::max(agent.height_, 2.0f) + 1.0f, h);
 }
 
-void Navigation::fillParams(const NavMeshAgent& agent, dtCrowdAgentParams& p) const {
+void Navigation::fillParams(const NavMeshAgent& agent, dtCrowdAgentParams& p, float step) const {
     p = dtCrowdAgentParams{};
     p.radius = agent.radius_;
     p.height = agent.height_;
@@ -313,6 +402,17 @@ void Navigation::fillParams(const NavMeshAgent& agent, dtCrowdAgentParams& p) co
                 else if (braking)
                     maxSpeed = std::min(maxSpeed, std::sqrt(2 * agent.acceleration_ * left));
             }
+        }
+    }
+    if (agent.gripAcceleration_ > agent.acceleration_) {
+        // Tyres turn and brake the car harder than its engine speeds it up:
+        // the crowd may change the velocity by the grip, but the speed it
+        // steers for grows by no more than the acceleration allows in a step.
+        p.maxAcceleration = agent.gripAcceleration_;
+        if (step > 0 && agent.crowdIndex_ >= 0 && crowd_) {
+            const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+            float v = glm::length(Vec3(ag->vel[0], 0, ag->vel[2]));
+            maxSpeed = std::min(maxSpeed, v + agent.acceleration_ * step);
         }
     }
     p.maxSpeed = maxSpeed;
@@ -526,7 +626,7 @@ void Navigation::frameUpdate(float dt) {
         dtCrowdAgentParams params;
         for (NavMeshAgent* a : agents_) {
             if (a->crowdIndex_ < 0) continue;
-            fillParams(*a, params);
+            fillParams(*a, params, h);
             crowd_->updateAgentParameters(a->crowdIndex_, &params);
         }
         for (NavMeshAgent* a : agents_)

@@ -68,6 +68,8 @@ public:
 
     // Crowd steps are at most this long; longer frames are split.
     static constexpr float MAX_STEP = 0.02f;
+    // Meshes kept for scenes that load again (one per race map).
+    static constexpr size_t KEPT_MESHES = 6;
 
 private:
     friend class NavMeshAgent;
@@ -99,12 +101,27 @@ private:
     void unplaceObstacle(NavMeshObstacle& obstacle);
     int addCrowdAgent(const Vec3& position, const dtCrowdAgentParams& params);
     bool requestTarget(NavMeshAgent& agent, bool log);
-    void fillParams(const NavMeshAgent& agent, dtCrowdAgentParams& params) const;
+    void fillParams(const NavMeshAgent& agent, dtCrowdAgentParams& params, float step = 0) const;
     void syncObstacle(NavMeshObstacle& obstacle, const Vec3& position);
     bool snap(const Vec3& point, const Vec3& halfExtents, bool allFlags, unsigned& ref, Vec3& out) const;
     Vec3 agentPlacementExtents(const NavMeshAgent& agent) const;
     // Distance along the agent's corridor to its end (m), or -1 without one.
     float corridorDistance(const NavMeshAgent& agent) const;
+
+    // A mesh built before: its input and its tiles as Detour stores them.
+    struct KeptMesh {
+        NavMeshGeometry geometry;
+        NavMeshSettings settings;
+        float origin[3] = {0, 0, 0};
+        float tileWidth = 0, tileHeight = 0;
+        int maxTiles = 0, maxPolys = 0;
+        std::vector<std::vector<unsigned char>> tiles;
+        NavMeshBuildResult result;
+    };
+    dtNavMesh* rebuildKept(const NavMeshGeometry& geometry, const NavMeshSettings& settings,
+                           NavMeshBuildResult& result);
+    void keep(const NavMeshGeometry& geometry, const NavMeshSettings& settings, const dtNavMesh& mesh,
+              const NavMeshBuildResult& result);
 
     std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
@@ -119,6 +136,7 @@ private:
     // Scratch space of the path queries.
     mutable std::vector<float> straightPath_;
     mutable std::vector<unsigned> polyPath_;
+    std::vector<KeptMesh> kept_; // most recently used last
 };
 
 // Installs the navigation system into the engine (once; later calls return

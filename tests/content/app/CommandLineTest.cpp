@@ -69,6 +69,11 @@ TEST(CommandLineTest, GoodLines) {
     EXPECT_TRUE(o.hasRaceSetup());
     EXPECT_FALSE(parse({"--headless"}).options.hasRaceSetup());
     EXPECT_TRUE(parse({"--help"}).options.help);
+    EXPECT_TRUE(parse({"--level", "-1", "--checkpoints", "9"}).ok()) << "a quick race sets its own";
+    ParseResult sim =
+        parse({"--career-sim", "--seed", "2", "--car", "9", "--report", "-", "--prefs", "/tmp/s.json"});
+    ASSERT_TRUE(sim.ok()) << sim.error;
+    EXPECT_TRUE(sim.options.careerSim);
 }
 
 TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
@@ -95,6 +100,8 @@ TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
         {{"--scene", ""}, "non-empty"},
         {{"--turbo"}, "unknown option \"--turbo\""},
         {{"--screenshot", "a.png"}, "--screenshot needs --frames"},
+        {{"--level", "2", "--checkpoints", "9"}, "--checkpoints is for quick races"},
+        {{"--career-sim", "--level", "4"}, "--career-sim plays the whole career"},
     };
     for (const Case& c : cases) {
         ParseResult r = parse(c.args);

@@ -229,3 +229,26 @@ TEST_F(AutopilotRace, LaysItsLineAgainWithinThreeFramesOrThreeMetres) {
     EXPECT_GT(laid, 60 * 20 / 3 - 5) << "laid at least every third frame";
     EXPECT_GT(kept, 60 * 20 / 4) << "and kept in between";
 }
+
+// A car thrown over a barrier and driving on beside the road, well within the
+// distance that counts as lost, is put back on the road.
+TEST_F(AutopilotRace, CarBehindABarrierIsPutBackOnTheRoad) {
+    GameData::numberRaces = 2;
+    GameData::numberEnemies = 0;
+    buildTrack();
+    engine->runFrame(FRAME);
+    car = game->carManager ? game->carManager->carList[0] : nullptr;
+    ASSERT_NE(car, nullptr);
+    for (int i = 0; i < 600 && Game::GameState() == Game::START; ++i)
+        engine->runFrame(FRAME);
+    // On the first straight, 13 m right of the middle: 3 m beyond the barrier.
+    Vec3 dir = math::normalizeSafe(line[2] - line[1]);
+    Vec3 right(dir.z, 0, -dir.x);
+    car->transform().setPosition(line[2] + right * 13.0f + Vec3(0, 0.5f, 0));
+    car->transform().setRotation(math::lookRotation(dir));
+    car->getComponent<RigidBody>()->setVelocity(dir * 30.0f);
+    for (int frame = 0; frame < 60 * 5 && pilot->respawns() == 0; ++frame)
+        engine->runFrame(FRAME);
+    EXPECT_EQ(pilot->respawns(), 1);
+    EXPECT_LT(offLine(car->transform().position()), 8.0f) << "back between the barriers";
+}

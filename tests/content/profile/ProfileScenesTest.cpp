@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <set>
+#include <unistd.h>
 
 using namespace nc;
 
@@ -34,7 +35,8 @@ struct ProfileScenesTest : ::testing::Test {
     void SetUp() override {
         prefs = std::filesystem::temp_directory_path() /
                 (std::string("nc-profile-scenes-") +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                 std::to_string(::getpid()) + ".json");
         std::filesystem::remove(prefs);
         reopenStore();
         LoadingScreen::sceneName = "MainMenu";

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 using namespace nc;
 
@@ -37,9 +38,10 @@ struct RaceWindowsTest : ::testing::Test {
     void SetUp() override {
         HostLanguage::setLanguage(language);
         LanguageManager::resetForTests();
-        prefs = std::filesystem::temp_directory_path() /
-                (std::string("nc-windows-") +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
+        prefs =
+            std::filesystem::temp_directory_path() /
+            (std::string("nc-windows-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+             "-" + std::to_string(::getpid()) + ".json");
         std::filesystem::remove(prefs);
         PreferenceStore::close();
         PreferenceStore::open(prefs);

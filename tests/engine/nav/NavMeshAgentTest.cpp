@@ -91,6 +91,62 @@ TEST_F(NavAgent, SpeedAndAccelerationAreHonoured) {
     }
 }
 
+TEST_F(NavAgent, GripBrakesAndTurnsHarderThanTheEngineAccelerates) {
+    buildStraight();
+    struct Case {
+        float grip;
+        float speedAfterBraking; // from 40 m/s, one second after the speed drops to 10
+    };
+    for (Case c : {Case{0, 35}, Case{30, 10}}) {
+        SCOPED_TRACE(c.grip);
+        NavMeshAgent* a = spawn(Vec3(50, 0, 20), 40, 5);
+        a->setGripAcceleration(c.grip);
+        a->setAutoBraking(false);
+        a->setDestination(Vec3(50, 0, 1990));
+        runSeconds(engine, 2);
+        EXPECT_NEAR(speedOf(a), 10, 0.5f) << "speeds up at its acceleration, whatever the grip";
+        runSeconds(engine, 7);
+        ASSERT_NEAR(speedOf(a), 40, 0.5f);
+        a->setSpeed(10);
+        runSeconds(engine, 1);
+        EXPECT_NEAR(speedOf(a), c.speedAfterBraking, 1.0f);
+        GameObject::destroy(a->gameObject());
+        engine.runFrame(FRAME);
+    }
+}
+
+TEST_F(NavAgent, RunningIntoTheMeshEdgeLosesTheSpeedIntoIt) {
+    // An L of road: north 300 m, then east. Too fast to make the corner, the
+    // agent runs into the far edge and keeps only its speed along it.
+    NavMeshGeometry road = strip(Vec3(50, 0, 0), Vec3(50, 0, 309), W);
+    NavMeshGeometry east = strip(Vec3(41, 0, 300), Vec3(400, 0, 300), W);
+    for (const Vec3& v : east.vertices)
+        road.vertices.push_back(v);
+    uint32_t base = static_cast<uint32_t>(road.vertices.size() - east.vertices.size());
+    for (uint32_t i : east.indices)
+        road.indices.push_back(base + i);
+    ASSERT_TRUE(nav.build(road).success);
+    NavMeshAgent* a = spawn(Vec3(50, 0, 20), 60, 60);
+    a->setAutoBraking(false);
+    a->setDestination(Vec3(390, 0, 300));
+    float lastZ = 0, fastestInto = 0, fastest = 0;
+    int pressed = 0;
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        engine.runFrame(FRAME);
+        Vec3 p = a->transform().position();
+        fastest = std::max(fastest, speedOf(a));
+        if (p.z > 290 && p.z - lastZ < 0.01f && p.x < 70) {
+            ++pressed;
+            fastestInto = std::max(fastestInto, a->velocity().z);
+        }
+        lastZ = p.z;
+    }
+    ASSERT_GT(fastest, 55.0f);
+    ASSERT_GT(pressed, 0) << "the agent reached the far edge";
+    EXPECT_LT(fastestInto, 1.0f) << "no speed left into the edge";
+    EXPECT_GT(a->transform().position().x, 200.0f) << "it goes on along the road";
+}
+
 TEST_F(NavAgent, AngularSpeedLimitsTheTurnPerSecond) {
     buildStraight();
     for (float angular : {90.0f, 360.0f, 720.0f}) {

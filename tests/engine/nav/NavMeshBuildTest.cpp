@@ -55,6 +55,44 @@ TEST_F(NavBuild, RingRoadBuildsAndAnswersQueries) {
     EXPECT_TRUE(nav.isReachable(a, b));
 }
 
+TEST_F(NavBuild, TheSameRoadAgainReusesItsMeshAndAnotherIsBuilt) {
+    const NavMeshGeometry ring = ringRoad(CX, CZ, R, W);
+    const Vec3 a = onRing(CX, CZ, R, 0), b = onRing(CX, CZ, R, 170);
+    NavMeshBuildResult first = nav.build(ring);
+    ASSERT_TRUE(first.success) << first.message;
+    EXPECT_FALSE(first.reused);
+    const NavPath before = nav.findPath(a, b);
+    ASSERT_EQ(before.status, NavPathStatus::Complete);
+
+    NavMeshGeometry other = ringRoad(CX, CZ, R, W + 4);
+    EXPECT_FALSE(nav.build(other).reused) << "another road";
+    NavMeshSettings coarse;
+    coarse.cellSize = 0.6f;
+    EXPECT_FALSE(nav.build(ring, coarse).reused) << "other settings";
+
+    NavMeshBuildResult again = nav.build(ring); // a scene loaded again
+    ASSERT_TRUE(again.success);
+    EXPECT_TRUE(again.reused);
+    EXPECT_EQ(again.tileCount, first.tileCount);
+    EXPECT_EQ(again.polygonCount, first.polygonCount);
+    const NavPath after = nav.findPath(a, b);
+    ASSERT_EQ(after.status, NavPathStatus::Complete);
+    ASSERT_EQ(after.corners.size(), before.corners.size());
+    for (size_t i = 0; i < after.corners.size(); ++i)
+        EXPECT_LT(glm::length(after.corners[i] - before.corners[i]), 1e-4f) << "corner " << i;
+
+    // Agents are placed and driven on the mesh put back together.
+    GameObject* o = GameObject::create("car");
+    o->transform().setPosition(a);
+    auto* agent = o->addComponent<NavMeshAgent>();
+    agent->setSpeed(20);
+    agent->setAcceleration(20);
+    ASSERT_TRUE(agent->setDestination(b));
+    runSeconds(engine, 3);
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_GT(glm::length(o->transform().position() - a), 30.0f);
+}
+
 TEST_F(NavBuild, DisconnectedPiecesAreNotReachable) {
     NavMeshGeometry g = strip(Vec3(10, 0, 10), Vec3(10, 0, 200), W);
     NavMeshGeometry other = strip(Vec3(60, 0, 10), Vec3(60, 0, 200), W);

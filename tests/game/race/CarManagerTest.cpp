@@ -165,6 +165,55 @@ TEST_F(CarManagerTest, PathSwitchMovesThePlayerOntoASubPathAndBack) {
     EXPECT_EQ(player->pathChanger, nullptr);
 }
 
+TEST_F(CarManagerTest, RespawnOnTheShortcutPutsTheCarBackOnItAndLapsGoOnCounting) {
+    GameData::numberRaces = 1;
+    makeField(1);
+    // The shortcut from waypoint 4 (300,100) to waypoint 12 (100,300), with its
+    // entry and exit triggers.
+    Path* sub = GameObject::create("SubPath")->addComponent<Path>();
+    sub->defaultRadius = 10;
+    for (int k = 0; k <= 4; ++k)
+        sub->waypointList.push_back({true, 1, Vec3(300 - 50.0f * k, 0, 100 + 50.0f * k)});
+    map->pathList.push_back(sub);
+    for (auto& info : cm->carInfo)
+        info->pathList = map->pathList;
+    auto trigger = [&](int in, int out) {
+        auto* t = GameObject::create("Switch")->addComponent<PathChangingController>();
+        t->subPathID = 1;
+        t->inWaypointID = in;
+        t->outWaypointID = out;
+        return t;
+    };
+    PathChangingController* entry = trigger(4, 12);
+    PathChangingController* exit = trigger(12, 12);
+
+    drive(0, 0, 3);
+    cm->changePath(true, entry);
+    place(0, sub->position(1));
+    cm->update();
+    ASSERT_EQ(cm->carInfo[0]->NextWaypoint(), 2);
+    place(0, Vec3(600, -40, 600)); // off the road
+    cm->respawnPlayerCar();
+
+    Transform& t = cm->carList[0]->transform();
+    Vec3 a = sub->position(1), b = sub->position(2);
+    EXPECT_NEAR(glm::length(t.position() - Vec3((a.x + b.x) / 2, a.y + 2, (a.z + b.z) / 2)), 0, 1e-3f)
+        << "between the shortcut's waypoints, not the main path's";
+    EXPECT_GT(glm::dot(t.forward(), glm::normalize(b - a)), 0.999f);
+    EXPECT_EQ(player->pathChanger, entry) << "still on the shortcut";
+    EXPECT_EQ(cm->carInfo[0]->NextWaypoint(), 2);
+
+    for (int k = 2; k <= 4; ++k) {
+        place(0, sub->position(k));
+        cm->update();
+    }
+    cm->changePath(false, exit); // out of the shortcut's far end
+    EXPECT_EQ(player->pathChanger, nullptr);
+    EXPECT_EQ(cm->carInfo[0]->NextWaypoint(), 12);
+    drive(0, 12, 16);
+    EXPECT_EQ(cm->carInfo[0]->NumberRaces(), -1) << "the lap through the shortcut counts";
+}
+
 TEST_F(CarManagerTest, EndRulesAndRewards) {
     struct Case {
         int level;

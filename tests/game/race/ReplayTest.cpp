@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <unistd.h>
 
 namespace nc {
 namespace {
@@ -73,7 +74,7 @@ TEST(Replay, WrittenAndReadBackIsTheSameReplayByteForByte) {
 }
 
 TEST(Replay, AFileRoundTripKeepsTheBytesAndLeavesNoTemporaryFile) {
-    auto dir = std::filesystem::temp_directory_path() / "nc-replay-file";
+    auto dir = std::filesystem::temp_directory_path() / ("nc-replay-file-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     Replay r = sample();
     std::string error;
@@ -89,7 +90,7 @@ TEST(Replay, AFileRoundTripKeepsTheBytesAndLeavesNoTemporaryFile) {
 // The new file is written beside the old one and renamed over it: when the
 // write cannot happen the old file stays whole.
 TEST(Replay, AFailedSaveLeavesTheOldFileWhole) {
-    auto dir = std::filesystem::temp_directory_path() / "nc-replay-atomic";
+    auto dir = std::filesystem::temp_directory_path() / ("nc-replay-atomic-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     auto file = dir / "race.ncr";

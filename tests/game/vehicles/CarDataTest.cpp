@@ -201,6 +201,22 @@ TEST_F(CarDataTest, WheelModelsSpinWithSpeedAndBackwardWhenReversing) {
     EXPECT_NEAR(turned, 0, 1e-3f);
 }
 
+TEST_F(CarDataTest, WheelSpinComesFromAnOrdinaryFrameEvenAfterALongLoadFrame) {
+    startWithCar();
+    // The frame the car is made in decides the spin per frame for the race.
+    struct Case {
+        float frame, spin;
+    };
+    const Case cases[] = {
+        {1.0f / 60, 1000.0f / 60}, {1.0f / 40, 25.0f}, {0.25f, 1000.0f / 60}, {2.0f, 1000.0f / 60}};
+    CarData* other = buildCar("Enemy_1")->getComponent<CarData>();
+    for (const Case& c : cases) {
+        engine->runFrame(c.frame);
+        other->initCar(false);
+        EXPECT_NEAR(CarData::ROTATION_SPEED, c.spin, 1e-3f) << "frame of " << c.frame << " s";
+    }
+}
+
 TEST_F(CarDataTest, DirectionAssistNeedsSteeringBeyondPointTwo) {
     startWithCar();
     data->runningForward();

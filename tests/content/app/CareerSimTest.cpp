@@ -1,0 +1,86 @@
+#include "app/CareerSim.h"
+#include "data/ProfileManager.h"
+#include "game/ScratchProfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace nc;
+using namespace nc::app;
+
+namespace {
+
+std::vector<int> starsUpTo(int levels, int each) {
+    std::vector<int> stars(36, 0);
+    for (int l = 0; l < levels; ++l)
+        stars[l] = each;
+    return stars;
+}
+
+} // namespace
+
+TEST(CareerSimTest, PlaysTheNextLevelOrGoesBackForTheStarsItNeeds) {
+    std::vector<int> none(36, 0), fresh(36, 0);
+    struct Case {
+        std::vector<int> stars;
+        std::vector<int> tries;
+        int expected;
+        const char* why;
+    };
+    std::vector<int> twoOnThree = starsUpTo(4, 3);
+    twoOnThree[3] = 2; // 11 stars: level 4 needs 12
+    std::vector<int> spentTries = fresh;
+    spentTries[3] = CareerSim::TRIES_PER_LEVEL;
+    std::vector<int> lostLevelTwo = fresh;
+    lostLevelTwo[2] = CareerSim::TRIES_PER_LEVEL;
+    const Case cases[] = {
+        {none, fresh, 0, "a fresh save starts at level 0"},
+        {starsUpTo(2, 1), fresh, 2, "level 2 opens on a star of level 1"},
+        {starsUpTo(4, 3), fresh, 4, "twelve stars open level 4"},
+        {twoOnThree, fresh, 3, "one star short: level 3 again for its third star"},
+        {twoOnThree, spentTries, -1, "stuck: level 3 has had all its tries"},
+        {starsUpTo(2, 3), lostLevelTwo, -1, "stuck: level 2 lost every try"},
+        {starsUpTo(36, 1), fresh, -1, "every level has a star: the career is done"},
+        {starsUpTo(22, 3), fresh, 22, "66 stars open level 22"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CareerSim::chooseLevel(c.stars, c.tries), c.expected) << c.why;
+}
+
+TEST(CareerSimTest, SpendsOnUpgradesLowestStatFirstThenOnTheNextCar) {
+    test::ScratchProfiles profiles("career-sim");
+    UserProfile& user = *ProfileManager::userProfile;
+    CarProfile& db9 = user.CarProfile()[0];
+
+    user.setCash(3500);
+    std::vector<std::string> bought = CareerSim::spend(user);
+    EXPECT_EQ(bought, (std::vector<std::string>{"speed", "acceleration", "nitro"}));
+    EXPECT_EQ(user.Cash(), 500);
+    EXPECT_EQ(db9.Speed() + db9.Acceleration() + db9.Nitro() + db9.Handling(), 3);
+    EXPECT_EQ(db9.Handling(), 0) << "handling comes last on a tie";
+
+    // The car is bought only with its upgrades covered too: 40000 + 20 x 1000.
+    db9.setSpeed(5);
+    db9.setAcceleration(5);
+    db9.setNitro(5);
+    db9.setHandling(5);
+    user.setCash(59999);
+    EXPECT_TRUE(CareerSim::spend(user).empty()) << "saving for the next car";
+    EXPECT_EQ(user.Cash(), 59999);
+    EXPECT_EQ(user.SelectedCar(), 0);
+    user.setCash(60500);
+    bought = CareerSim::spend(user);
+    ASSERT_FALSE(bought.empty());
+    EXPECT_EQ(bought.front(), "car R8");
+    EXPECT_EQ(bought.size(), 21u) << "the car and its twenty levels";
+    EXPECT_TRUE(user.CarProfile()[1].IsBought());
+    EXPECT_EQ(user.SelectedCar(), 1);
+    EXPECT_EQ(user.Cash(), 500);
+
+    // What it bought is in the save.
+    profiles.reopen();
+    EXPECT_EQ(ProfileManager::userProfile->SelectedCar(), 1);
+    EXPECT_EQ(ProfileManager::userProfile->CarProfile()[1].Handling(), 5);
+    EXPECT_EQ(ProfileManager::userProfile->Cash(), 500);
+}
