@@ -9,16 +9,21 @@
 #include "engine/core/Core.h"
 #include "engine/platform/HostLanguage.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/SaveLock.h"
 #include "race/CareerLevels.h"
 #include "race/Game.h"
 #include "race/GameData.h"
 
+#include <SDL.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 namespace nc::app {
 
@@ -85,19 +90,67 @@ bool writeReport(const Options& o, const std::string& json) {
     return true;
 }
 
+// Locks the save file (--prefs FILE, else the default one) and opens the
+// store on it. Returns ExitStatus::OK, or the status to exit with after the
+// message has been printed.
+int openSaveFile(const Options& o, std::unique_ptr<SaveLock>& lock) {
+    const std::filesystem::path file =
+        o.prefs ? std::filesystem::path(*o.prefs) : PreferenceStore::defaultPath();
+    if (file.empty()) {
+        std::fprintf(stderr, "nitro-circuit: there is no home folder to keep progress in (HOME is unset and "
+                             "the user has no passwd entry); give a save file with --prefs FILE\n");
+        return ExitStatus::BAD_USAGE;
+    }
+    lock = std::make_unique<SaveLock>(file);
+    if (lock->status() == SaveLock::IN_USE) {
+        std::fprintf(stderr, "nitro-circuit: the save file %s is in use: %s; close that game first\n",
+                     file.c_str(), lock->error().c_str());
+        return ExitStatus::SAVE_IN_USE;
+    }
+    if (lock->status() != SaveLock::LOCKED) {
+        std::fprintf(stderr, "nitro-circuit: cannot use the save file %s: %s\n", file.c_str(),
+                     lock->error().c_str());
+        return ExitStatus::BAD_USAGE;
+    }
+    const PreferenceStore& store = PreferenceStore::open(file);
+    if (store.refused()) {
+        std::fprintf(stderr, "nitro-circuit: cannot use the save file %s: %s\n", file.c_str(),
+                     store.refusal().c_str());
+        return ExitStatus::BAD_USAGE;
+    }
+    return ExitStatus::OK;
+}
+
+// The first save that fails in a windowed game is told to the player once,
+// in a message box over the game; the log has every failure.
+void tellPlayerOfFailedSave(bool windowed) {
+    PreferenceStore& store = PreferenceStore::instance();
+    if (store.lastFlushSucceeded()) return;
+    const std::string notice = store.takeFailureNotice();
+    if (notice.empty() || !windowed) return;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Nitro Circuit: progress not saved", notice.c_str(),
+                                 nullptr) != 0)
+        std::fprintf(stderr, "nitro-circuit: %s\n", notice.c_str());
+}
+
 } // namespace
 
 int run(int argc, char** argv) {
     ParseResult parsed = parseCommandLine(argc, argv);
     if (!parsed.ok()) {
         std::fprintf(stderr, "nitro-circuit: %s\n", parsed.error.c_str());
-        return 2;
+        return ExitStatus::BAD_USAGE;
     }
     const Options& o = parsed.options;
     if (o.help) {
         std::fputs(usageText(), stdout);
-        return 0;
+        return ExitStatus::OK;
     }
+    // A file-size limit must fail a write (handled), not end the game mid-save.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Held until the process ends: one game per save file.
+    std::unique_ptr<SaveLock> saveLock;
+    if (int status = openSaveFile(o, saveLock); status != ExitStatus::OK) return status;
 
     // The host's display language: --lang wins over the locale.
     if (o.lang) HostLanguage::setLanguage(*o.lang);
@@ -106,11 +159,6 @@ int run(int argc, char** argv) {
     Engine engine;
     bool headless = o.headless || o.checkContent;
     engine.setHeadless(headless);
-    if (o.prefs)
-        PreferenceStore::open(*o.prefs);
-    else
-        PreferenceStore::open(PreferenceStore::defaultPath());
-
     Systems systems(engine, o, headless);
     content::registerAll();
 
@@ -134,7 +182,7 @@ int run(int argc, char** argv) {
         for (const auto& name : engine.scenes().sceneNames())
             std::fprintf(stderr, " %s", name.c_str());
         std::fprintf(stderr, "\n");
-        return 2;
+        return ExitStatus::BAD_USAGE;
     }
     content::raceSceneOptions().autopilot = o.autopilot;
     engine.scenes().loadScene(scene);
@@ -147,6 +195,7 @@ int run(int argc, char** argv) {
         float dt = headless ? HEADLESS_FRAME : systems.waitForFrame();
         engine.runFrame(dt);
         ++frames;
+        tellPlayerOfFailedSave(!headless);
         if (o.untilResult && raceOver()) break;
         if (o.untilResult && Time::time() > RACE_TIME_LIMIT) {
             timedOut = true;
@@ -155,14 +204,22 @@ int run(int argc, char** argv) {
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-    if (o.screenshot && !systems.saveScreenshot(*o.screenshot)) return 1;
+    // Saved first, so that the report can tell whether it was.
+    const bool saved = PreferenceStore::instance().flush();
+    int status = timedOut ? ExitStatus::TIMED_OUT : ExitStatus::OK;
+    if (o.screenshot && !systems.saveScreenshot(*o.screenshot)) status = ExitStatus::FAILED;
     if (o.report) {
         RaceReport report = RaceReport::collect(engine, frames, wall, timedOut);
-        if (!writeReport(o, report.toJson())) return 1;
+        report.saved = saved;
+        if (!writeReport(o, report.toJson())) status = ExitStatus::FAILED;
     }
-    PreferenceStore::instance().flush();
-    if (timedOut) return 3;
-    return 0;
+    if (!saved) {
+        std::fprintf(stderr, "nitro-circuit: the progress of this run could not be saved to %s\n",
+                     PreferenceStore::instance().path().c_str());
+        tellPlayerOfFailedSave(!headless);
+        return ExitStatus::NOT_SAVED;
+    }
+    return status;
 }
 
 } // namespace nc::app

@@ -26,7 +26,52 @@ bool parseFloat(std::string_view text, double lo, double hi, double& out) {
     return true;
 }
 
+// A value that is itself an option is a value left out: "--prefs --headless"
+// must not save progress into a file called "--headless".
+bool looksLikeOption(std::string_view text) {
+    return text.rfind("--", 0) == 0 || text == "-h";
+}
+
+// Pairs of options that cannot work together, refused before anything runs.
+struct Conflict {
+    bool (*applies)(const Options&);
+    const char* message;
+};
+
+const Conflict CONFLICTS[] = {
+    {[](const Options& o) { return o.screenshot && !o.frames; }, "--screenshot needs --frames N"},
+    {[](const Options& o) { return o.screenshot && o.headless; },
+     "--screenshot cannot be used with --headless: a headless run draws no picture"},
+    {[](const Options& o) { return o.screenshot && o.checkContent; },
+     "--screenshot cannot be used with --check-content, which opens no window"},
+    {[](const Options& o) { return o.report && o.checkContent; },
+     "--report cannot be used with --check-content, which runs no race"},
+    {[](const Options& o) { return o.untilResult && o.checkContent; },
+     "--until-result cannot be used with --check-content, which runs no race"},
+};
+
 } // namespace
+
+std::string echoed(std::string_view value) {
+    std::string out;
+    const bool cut = value.size() > ECHO_LIMIT;
+    if (cut) {
+        value = value.substr(0, ECHO_LIMIT);
+        // Do not end inside a UTF-8 sequence.
+        while (!value.empty() && (static_cast<unsigned char>(value.back()) & 0xC0) == 0x80)
+            value.remove_suffix(1);
+        if (!value.empty() && static_cast<unsigned char>(value.back()) >= 0xC0) value.remove_suffix(1);
+    }
+    for (char c : value)
+        out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+    return cut ? out + "..." : out;
+}
+
+std::string checkCombinations(const Options& o) {
+    for (const Conflict& c : CONFLICTS)
+        if (c.applies(o)) return c.message;
+    return {};
+}
 
 const char* usageText() {
     return "Usage: nitro-circuit [options]\n"
@@ -66,6 +111,12 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                 r.error = "option " + std::string(arg) + " needs a value";
                 return false;
             }
+            std::string_view next = argv[i + 1];
+            if (looksLikeOption(next)) {
+                r.error = "option " + std::string(arg) + " needs a value, not the option \"" + echoed(next) +
+                          "\" (a file name that starts with -- can be given as ./" + echoed(next) + ")";
+                return false;
+            }
             out = argv[++i];
             return true;
         };
@@ -74,7 +125,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             if (!value(v)) return false;
             long long n;
             if (!parseInt(v, lo, hi, n)) {
-                r.error = "bad value for " + std::string(arg) + ": \"" + std::string(v) +
+                r.error = "bad value for " + std::string(arg) + ": \"" + echoed(v) +
                           "\" (expected a whole number " + std::to_string(lo) + ".." + std::to_string(hi) +
                           ")";
                 return false;
@@ -117,7 +168,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         else if (arg == "--lang") {
             good = textOption(o.lang);
             if (good && *o.lang != "zh" && *o.lang != "en") {
-                r.error = "bad value for --lang: \"" + *o.lang + "\" (expected zh or en)";
+                r.error = "bad value for --lang: \"" + echoed(*o.lang) + "\" (expected zh or en)";
                 good = false;
             }
         } else if (arg == "--seed") {
@@ -127,7 +178,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             if (good) {
                 auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
                 if (ec != std::errc() || ptr != v.data() + v.size()) {
-                    r.error = "bad value for --seed: \"" + std::string(v) + "\" (expected a whole number)";
+                    r.error = "bad value for --seed: \"" + echoed(v) + "\" (expected a whole number)";
                     good = false;
                 } else {
                     o.seed = n;
@@ -152,7 +203,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             good = value(v);
             double d;
             if (good && !parseFloat(v, 1, 36000, d)) {
-                r.error = "bad value for --duration: \"" + std::string(v) + "\" (expected seconds, 1..36000)";
+                r.error = "bad value for --duration: \"" + echoed(v) + "\" (expected seconds, 1..36000)";
                 good = false;
             } else if (good) {
                 o.duration = static_cast<float>(d);
@@ -168,21 +219,18 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                 else if (v == "checkpoint")
                     o.mode = 2;
                 else {
-                    r.error = "bad value for --mode: \"" + std::string(v) +
+                    r.error = "bad value for --mode: \"" + echoed(v) +
                               "\" (expected normal, timetrial or checkpoint)";
                     good = false;
                 }
             }
         } else {
-            r.error = "unknown option \"" + std::string(arg) + "\" (see --help)";
+            r.error = "unknown option \"" + echoed(arg) + "\" (see --help)";
             good = false;
         }
         if (!good) return r;
     }
-    if (o.screenshot && !o.frames) {
-        r.error = "--screenshot needs --frames N";
-        return r;
-    }
+    r.error = checkCombinations(o);
     return r;
 }
 
