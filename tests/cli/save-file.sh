@@ -69,6 +69,7 @@ unreadable)
   as_player=()
   if [ "$(id -u)" -eq 0 ]; then
     # Root reads anything; be a player without rights to the file.
+    command -v setpriv >/dev/null || { echo "as root this needs setpriv"; exit 77; }
     chmod 777 "$dir"
     as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
   fi
@@ -102,6 +103,7 @@ stale_temp)
 no_home)
   # HOME unset and no passwd entry for the user: refused unless --prefs is given.
   [ "$(id -u)" -eq 0 ] || { echo "needs root to become a user without a passwd entry"; exit 77; }
+  command -v setpriv >/dev/null || { echo "needs setpriv"; exit 77; }
   uid=54321
   while getent passwd "$uid" >/dev/null; do uid=$((uid + 1)); done
   chmod 777 "$dir"
