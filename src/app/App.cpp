@@ -103,8 +103,10 @@ int openSaveFile(const Options& o, std::unique_ptr<SaveLock>& lock) {
     }
     lock = std::make_unique<SaveLock>(file);
     if (lock->status() == SaveLock::IN_USE) {
-        std::fprintf(stderr, "nitro-circuit: the save file %s is in use: %s; close that game first\n",
-                     file.c_str(), lock->error().c_str());
+        std::fprintf(stderr,
+                     "nitro-circuit: the save file %s is in use by another game; close that game first, "
+                     "or give another save file with --prefs FILE\n",
+                     file.c_str());
         return ExitStatus::SAVE_IN_USE;
     }
     if (lock->status() != SaveLock::LOCKED) {

@@ -140,6 +140,12 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                 r.error = "option " + std::string(arg) + " needs a non-empty value";
                 return false;
             }
+            if (v.size() > TEXT_VALUE_LIMIT) {
+                r.error = "bad value for " + std::string(arg) + ": \"" + echoed(v) + "\" (" +
+                          std::to_string(v.size()) + " bytes; at most " + std::to_string(TEXT_VALUE_LIMIT) +
+                          ")";
+                return false;
+            }
             target = std::string(v);
             return true;
         };

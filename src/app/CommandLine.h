@@ -49,6 +49,8 @@ struct ParseResult {
 ParseResult parseCommandLine(int argc, const char* const* argv);
 const char* usageText();
 
+// Names and paths longer than this (the system's longest path) are refused.
+constexpr std::size_t TEXT_VALUE_LIMIT = 4096;
 // Values quoted back in messages are cut to this many bytes.
 constexpr std::size_t ECHO_LIMIT = 48;
 // A value as a message quotes it: at most ECHO_LIMIT bytes (then "..."),

@@ -19,6 +19,7 @@ second_game)
   # Two games on one save: the second is refused while the first runs.
   "$game" --headless --scene MainMenu --frames 100000000 --prefs "$prefs" >/dev/null 2>&1 &
   first=$!
+  trap 'kill -9 "$first" 2>/dev/null; rm -rf "$dir"' EXIT
   until ! flock -n "$prefs.lock" true 2>/dev/null; do
     kill -0 "$first" 2>/dev/null || fail "the first game ended early"
     sleep 0.05

@@ -361,7 +361,7 @@ void PreferenceStore::dropOddEntry(const std::string& key) {
 void PreferenceStore::load() {
     if (file_.empty()) {
         target_.clear();
-        refusal_ = "there is no save file: no --prefs FILE and no home folder";
+        refusal_ = "no save file was given and there is no home folder to keep one in";
         Log::error("Preferences: " + refusal_ + "; progress is kept in memory only");
         return;
     }

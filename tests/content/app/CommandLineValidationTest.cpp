@@ -68,6 +68,15 @@ TEST(CommandLineValidation, EchoedValuesAreCutToAReadableLength) {
     }
     ParseResult unknown = parseLine({("--" + huge).c_str()});
     EXPECT_LT(unknown.error.size(), 200u);
+    // Names and paths are not checked further, so their length is checked here.
+    for (const char* option : {"--prefs", "--report", "--screenshot", "--scene"}) {
+        SCOPED_TRACE(option);
+        ParseResult r = parseLine({"--frames", "5", option, huge.c_str()});
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error.find("131072 bytes; at most 4096"), std::string::npos) << r.error.substr(0, 300);
+        EXPECT_LT(r.error.size(), 200u);
+    }
+    EXPECT_TRUE(parseLine({"--prefs", std::string(TEXT_VALUE_LIMIT, 'p').c_str()}).ok());
 }
 
 TEST(CommandLineValidation, EchoKeepsShortTextAndHidesControlCharacters) {
