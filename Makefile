@@ -3,11 +3,12 @@
 # make bench - set up, build Release, run the benchmarks
 # make test-sanitize - set up, build with AddressSanitizer and
 #              UndefinedBehaviorSanitizer, run the tests and a few headless races
+# make screenshots - set up, build Release, write the picture gallery to $(BUILD)/screenshots
 BUILD ?= build
 JOBS ?= $(shell nproc)
 RUN_ARGS ?=
 
-.PHONY: deps build release run test test-sanitize bench clean format
+.PHONY: deps build release run test test-sanitize bench screenshots clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -39,6 +40,9 @@ test-sanitize: deps
 bench: release
 	$(BUILD)/release/nc_bench --benchmark_filter=-WindowedRace
 	bash scripts/race-bench.sh $(BUILD)/release
+
+screenshots: release
+	bash scripts/screenshots.sh $(BUILD)/release $(BUILD)/screenshots
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -10,12 +10,14 @@
 #include "engine/platform/HostLanguage.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/SaveLock.h"
+#include "engine/render/QualitySettings.h"
 #include "race/CareerLevels.h"
 #include "race/Game.h"
 #include "race/GameData.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -61,10 +63,11 @@ std::string startScene(const Options& o, const SceneManager& scenes) {
 }
 
 // Races with a car the player owns, as choosing it in the showroom does.
-void selectCar(int car) {
+// The showroom puts any car on show, owned or not, as browsing to it does.
+void selectCar(int car, bool onShow) {
     ProfileManager::init();
     UserProfile* user = ProfileManager::userProfile;
-    if (user->CarProfile()[car].IsBought()) {
+    if (onShow || user->CarProfile()[car].IsBought()) {
         user->setSelectedCar(car);
         return;
     }
@@ -178,7 +181,17 @@ int run(int argc, char** argv) {
         applyRaceSetup(race);
         if (!o.scene) scene = RACE_SCENE_PREFIX + std::to_string(GameData::getMapID(GameData::selectedMap));
     }
-    if (o.car) selectCar(*o.car);
+    if (o.car) selectCar(*o.car, scene == "Showroom");
+    if (o.paint) {
+        ProfileManager::init();
+        UserProfile* user = ProfileManager::userProfile;
+        user->CarProfile()[user->SelectedCar()].setColor(*o.paint);
+    }
+    int quality = -1;
+    if (o.quality) {
+        const auto& names = QualitySettings::names();
+        quality = static_cast<int>(std::find(names.begin(), names.end(), *o.quality) - names.begin());
+    }
     if (!engine.scenes().hasScene(scene)) {
         std::fprintf(stderr, "nitro-circuit: unknown scene \"%s\"; scenes are:", scene.c_str());
         for (const auto& name : engine.scenes().sceneNames())
@@ -195,6 +208,12 @@ int run(int argc, char** argv) {
     while (!engine.quitRequested()) {
         if (o.frames && frames >= *o.frames) break;
         float dt = headless ? HEADLESS_FRAME : systems.waitForFrame();
+        if (o.step) dt = *o.step;
+        // Over the race's own choice, which it makes when it starts.
+        if (quality >= 0 && QualitySettings::qualityLevel() != quality) {
+            QualitySettings::setQualityLevel(quality);
+            QualitySettings::setAntiAliasing(QualitySettings::level(quality).defaultAntiAliasing);
+        }
         engine.runFrame(dt);
         ++frames;
         tellPlayerOfFailedSave(!headless);

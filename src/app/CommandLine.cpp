@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "engine/render/QualitySettings.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -86,6 +89,11 @@ const char* usageText() {
            "  --frames N             stop after N frames\n"
            "  --screenshot FILE      with --frames: save the last frame as PNG\n"
            "  --check-content        verify every race scene and exit\n"
+           "  --quality NAME         draw at this quality level (Fastest, Fast, Simple, Good,\n"
+           "                         Beautiful, Fantastic) whatever the settings say\n"
+           "  --step S               every frame advances S seconds of game time (reproducible\n"
+           "                         screenshots in a window)\n"
+           "  --paint 0..10          paint colour of the player's car (in the showroom: the car on show)\n"
            "\n"
            "Race set-up (starts a race scene):\n"
            "  --map 0..5             Tokyo, Hanoi, New York, Nevada, China, Paris\n"
@@ -204,7 +212,29 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             good = intOption(-1, 35, o.level);
         else if (arg == "--car")
             good = intOption(0, 9, o.car);
-        else if (arg == "--duration") {
+        else if (arg == "--paint")
+            good = intOption(0, 10, o.paint);
+        else if (arg == "--quality") {
+            good = textOption(o.quality);
+            const auto& names = QualitySettings::names();
+            if (good && std::find(names.begin(), names.end(), *o.quality) == names.end()) {
+                r.error = "bad value for --quality: \"" + echoed(*o.quality) + "\" (expected one of";
+                for (const auto& n : names)
+                    r.error += " " + n;
+                r.error += ")";
+                good = false;
+            }
+        } else if (arg == "--step") {
+            std::string_view v;
+            good = value(v);
+            double d;
+            if (good && !parseFloat(v, 0.001, 0.5, d)) {
+                r.error = "bad value for --step: \"" + echoed(v) + "\" (expected seconds, 0.001..0.5)";
+                good = false;
+            } else if (good) {
+                o.step = static_cast<float>(d);
+            }
+        } else if (arg == "--duration") {
             std::string_view v;
             good = value(v);
             double d;

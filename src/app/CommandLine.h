@@ -23,6 +23,12 @@ struct Options {
     std::optional<int> frames;
     std::optional<std::string> report;
     std::optional<std::string> screenshot;
+    // Pictures for the gallery: the engine quality level by name (over the
+    // settings' choice), the game time of each frame (windowed runs too), and
+    // the paint colour id of the player's car (--car's, else the selected one).
+    std::optional<std::string> quality;
+    std::optional<float> step;
+    std::optional<int> paint;
     // Race set-up.
     std::optional<int> map;
     std::optional<int> mode;

@@ -3,13 +3,13 @@
 #include "data/ProfileManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/ADManager.h"
+#include "engine/ui/ClockText.h"
 #include "engine/ui/Text.h"
 #include "race/CarManager.h"
 #include "race/Game.h"
 #include "vehicles/PlayerCarController.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace nc {
 
@@ -30,11 +30,6 @@ std::string ResultTexts::rank(int position) {
 int ResultTexts::laps(GameData::GAME_MODE mode, int numberRaces, int playerNumberRaces) {
     int begun = numberRaces - playerNumberRaces;
     return mode == GameData::NORMAL ? std::min(begun, numberRaces) : begun;
-}
-
-std::string ResultTexts::time(float seconds) {
-    long t = std::isfinite(seconds) && seconds > 0 ? static_cast<long>(seconds) : 0;
-    return std::to_string(t / 60) + ":" + std::to_string(t % 60);
 }
 
 std::string ResultTexts::reward(int reward, bool levelHadStars, int dollar) {
@@ -67,7 +62,7 @@ void ResultTexts::fill(const Game* game, ui::Text* rankText, ui::Text* lapsText,
         set(rankText, rank(cars->getOrder(0)));
         set(lapsText, std::to_string(laps(GameData::selectedMode, GameData::numberRaces,
                                           cars->carInfo[0]->NumberRaces())));
-        set(timeText, time(game->DeltaTime()));
+        set(timeText, ui::clockText(game->DeltaTime()));
         int dollar = cars->playerCarController ? cars->playerCarController->dollar : 0;
         set(rewardText, reward(game->Reward(), levelHasStars(GameData::level), dollar));
     }

@@ -19,8 +19,6 @@ public:
     // Laps begun: the laps of the race minus the laps the player has still
     // to start; a normal race never shows more than its laps.
     static int laps(GameData::GAME_MODE mode, int numberRaces, int playerNumberRaces);
-    // Whole minutes ":" whole seconds, unpadded: 65 s is "1:5".
-    static std::string time(float seconds);
     // The reward shown: 40 % (truncated) on a career level that already had
     // stars, plus the cash picked up on the track, then "$".
     static std::string reward(int reward, bool levelHadStars, int dollar);

@@ -1,6 +1,7 @@
 #include "hud/InfoRenderer.h"
 
 #include "engine/gui/Gui.h"
+#include "engine/ui/ClockText.h"
 #include "hud/MenuRenderer.h"
 #include "race/CarManager.h"
 #include "race/Game.h"
@@ -49,11 +50,6 @@ InfoRenderer::InfoRenderer(MenuRenderer* menuRenderer) : BaseMenu(menuRenderer) 
 std::string InfoRenderer::speedText(float currentSpeed) {
     if (!(currentSpeed >= 0)) return "0";
     return std::to_string(wholePart(currentSpeed * SPEED_FACTOR));
-}
-
-std::string InfoRenderer::clockText(float seconds) {
-    int s = wholePart(seconds);
-    return std::to_string(s / 60) + ":" + std::to_string(s % 60);
 }
 
 float InfoRenderer::nitroWidth(float charge) const {
@@ -139,11 +135,11 @@ void InfoRenderer::drawTime() {
         float remaining = std::max(GameData::duration - clock, 0.0f);
         gui::setContentColor(RED);
         label.fontSize = TIME_SIZE;
-        gui::label(timePos, clockText(remaining));
+        gui::label(timePos, ui::clockText(remaining));
         label.fontSize = fontSize;
         gui::setContentColor(WHITE);
     } else {
-        gui::label(timePos, clockText(clock));
+        gui::label(timePos, ui::clockText(clock));
     }
 }
 

@@ -38,9 +38,6 @@ public:
     // The speedometer's number: whole metres per second × 3; "0" for a
     // speed that is not a number or below zero.
     static std::string speedText(float currentSpeed);
-    // Whole seconds as minutes, a colon and seconds, without leading zeros
-    // (65 s reads 1:5).
-    static std::string clockText(float seconds);
     // Width of the gauge's visible part for a charge of 0..100.
     float nitroWidth(float charge) const;
 

@@ -10,7 +10,10 @@ class Path;
 class Transform;
 
 // The race camera: flies the camera path during the countdown looking at
-// the first opponent, then chases the player's car.
+// the first opponent, then chases the player's car. The chase never sits
+// inside scenery: a static collider between the car and the camera's place
+// brings the camera in front of it, and the camera eases back out once the
+// way is clear.
 class CameraController : public Component {
 public:
     Game* game = nullptr;
@@ -23,7 +26,12 @@ public:
     const float rotationDamping = 3;
     float currentRotationAngle = 0;
     float wantedRotationAngle = 0;
+    // How far behind the car the camera is now: `distance`, or less while
+    // scenery stands in the way.
+    float currentDistance = 5;
 
+    // Makes `newTarget` the followed car and moves the camera onto it, facing
+    // its way, so the chase starts behind the car.
     void setTarget(Transform* newTarget);
 
     void start() override;
@@ -31,10 +39,24 @@ public:
 
     static constexpr float SHAKE_SPEED = 20.0f;
     static constexpr float SHAKE_PER_SPEED = 0.0003f;
+    // The camera's height above the car, and the height its line to the car is tested at.
+    static constexpr float HEIGHT = 1.0f;
+    // Room kept between the camera and the scenery in front of it.
+    static constexpr float CLEARANCE = 0.25f;
+    // Nearest the camera comes to the car, however close the scenery.
+    static constexpr float MIN_DISTANCE = 0.5f;
+    // The share of the way back out covered per second once the view is clear.
+    static constexpr float RETURN_RATE = 4.0f;
 
 private:
+    // How far from `from` along `direction` (unit) the view is clear of
+    // static colliders, up to `maxDistance`: moving bodies (the cars) do not
+    // block it.
+    static float clearDistance(const Vec3& from, const Vec3& direction, float maxDistance);
     void flyPath();
     void chase();
+    // The distance the camera may stand behind `pivot` along `back`.
+    float unblockedDistance(const Vec3& pivot, const Vec3& back) const;
 };
 
 } // namespace nc

@@ -196,8 +196,10 @@ std::string carPrefabPath(int car) {
 std::shared_ptr<Material> carPaintMaterial(int car) {
     static std::array<std::shared_ptr<Material>, CAR_MODELS> paints = [] {
         std::array<std::shared_ptr<Material>, CAR_MODELS> out;
-        for (int c = 0; c < CAR_MODELS; ++c)
+        for (int c = 0; c < CAR_MODELS; ++c) {
             out[c] = sharedMaterial(("Paint_" + carShape(c).name).c_str(), defaultPaint(c), 0.8f);
+            out[c]->clearCoat = true; // glossy on every quality level, black and white included
+        }
         return out;
     }();
     return paints[validCar(car)];

@@ -152,6 +152,7 @@ CityScene buildCity(Scene& scene, int mapId) {
     };
     part("roads", detail::buildRoads);
     part("ground", detail::buildGround);
+    part("streets", detail::buildStreets);
     part("landmarks", detail::buildLandmarks);
     part("scenery", detail::buildScenery);
     part("skyline", detail::buildSkyline);
@@ -165,11 +166,17 @@ CityScene buildCity(Scene& scene, int mapId) {
         material(def.name + " world", false, false, 0.05f),
         material(def.name + " glow", true, false, 0),
         material(def.name + " water", false, false, 0.85f),
+        material(def.name + " facades", false, false, 0.05f),
+        material(def.name + " lit facades", true, false, 0),
     };
+    for (Mat m : {Mat::Facade, Mat::FacadeGlow})
+        mats[static_cast<int>(m)]->texture = ctx.atlas.texture;
     GameObject* scenery = scene.createObject("Scenery", root);
     size_t triangles = 0;
     for (const auto& e : ctx.sink.entries()) {
-        static const char* names[] = {"Road", "World", "Glow", "Water"};
+        static const char* names[] = {"Road", "World", "Glow", "Water", "Facade", "FacadeGlow"};
+        if (e.material == Mat::Facade || e.material == Mat::FacadeGlow)
+            MeshBuilder::padUVs(*e.mesh, ctx.atlas.plainUV());
         GameObject* o = scene.createObject(std::string(names[static_cast<int>(e.material)]) +
                                                (e.detail ? "Detail_" : "_") + std::to_string(e.tileX) + "_" +
                                                std::to_string(e.tileZ),

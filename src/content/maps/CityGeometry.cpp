@@ -109,8 +109,56 @@ void Occupancy::mark(const Vec2& c, const Vec2& half, float yaw) {
     });
 }
 
+namespace {
+
+// How a wall colour tints a façade band. Lit bands keep their own colours
+// (the lit windows must stay bright), so the wall only nudges their hue.
+Color facadeTint(const FacadeCell& cell, const Color& wall, bool shopFront) {
+    if (!cell.glow) return shopFront ? mix(wall, Color{1, 1, 1, 1}, 0.65f) : wall;
+    float top = std::max({wall.r, wall.g, wall.b, 0.05f});
+    Color hue{wall.r / top, wall.g / top, wall.b / top, 1};
+    return mix(Color{1, 1, 1, 1}, hue, shopFront ? 0.15f : 0.3f);
+}
+
+} // namespace
+
+void facadeBox(BuildContext& ctx, const Vec3& base, float yaw, float w, float d, float y0, float y1,
+               const Color& wall, const Color& roof, FacadeKind upper, bool shops) {
+    const FacadeCell& up = ctx.atlas.cell(upper);
+    const FacadeCell& shop = ctx.atlas.cell(FacadeKind::Shop);
+    const Quat rot = math::angleAxis(yaw, Vec3(0, 1, 0));
+    auto at = [&](float x, float y, float z) { return base + rot * Vec3(x, y, z); };
+    auto builder = [&](const FacadeCell& c) {
+        return ctx.sink.at(c.glow ? Mat::FacadeGlow : Mat::Facade, base);
+    };
+    const float hw = w * 0.5f, hd = d * 0.5f;
+    ctx.sink.at(Mat::Lit, base)
+        .quadFacing(at(-hw, y1, -hd), at(hw, y1, -hd), at(hw, y1, hd), at(-hw, y1, hd), Vec3(0, 1, 0), roof);
+    // Each face from its left corner to its right one, seen from outside.
+    const Vec2 faces[4][2] = {
+        {{hw, hd}, {-hw, hd}}, {{-hw, -hd}, {hw, -hd}}, {{hw, -hd}, {hw, hd}}, {{-hw, hd}, {-hw, -hd}}};
+    const float u0 = static_cast<float>(ctx.randi(0, up.bays)) / up.bays;
+    const int offset = ctx.randi(0, 8);
+    for (int f = 0; f < 4; ++f) {
+        const Vec2 &l = faces[f][0], &r = faces[f][1];
+        float y = y0;
+        if (shops && f == 0 && y0 < 0.5f && y1 - y0 > shop.floorHeight + 2.5f) {
+            MeshBuilder b = builder(shop);
+            facadeWall(b, ctx.atlas, at(l.x, y, l.y), at(r.x, y, r.y), shop.floorHeight,
+                       {&shop, facadeTint(shop, wall, true), u0, offset, ctx.towardSun, 0.6f});
+            y += shop.floorHeight;
+        }
+        MeshBuilder b = builder(up);
+        facadeWall(b, ctx.atlas, at(l.x, y, l.y), at(r.x, y, r.y), y1 - y,
+                   {&up, facadeTint(up, wall, false), u0, offset, ctx.towardSun, 0.6f});
+    }
+}
+
 BuildContext::BuildContext(const MapDefinition& d, const CityLayout& l)
-    : def(d), L(l), sink(Vec2(-400, -400), Vec2(l.worldEnd.x + 400, l.worldEnd.z + 400)), rng(d.seed),
+    : def(d), L(l), atlas(makeFacadeAtlas(d.style)),
+      towardSun(
+          -(math::fromEuler(Vec3(d.atmosphere.sunElevation, d.atmosphere.sunAzimuth, 0)) * Vec3(0, 0, 1))),
+      sink(Vec2(-400, -400), Vec2(l.worldEnd.x + 400, l.worldEnd.z + 400)), rng(d.seed),
       occupancy(Vec2(-1200, -1200), Vec2(l.worldEnd.x + 1200, l.worldEnd.z + 1200)) {}
 
 bool BuildContext::reserved(const Vec2& p, float margin) const {

@@ -4,6 +4,7 @@
 // random source of the scenery and the ground kept free of buildings.
 
 #include "content/maps/CityLayout.h"
+#include "content/maps/Facades.h"
 #include "content/maps/MeshBuilder.h"
 
 #include <map>
@@ -13,8 +14,9 @@
 
 namespace nc::maps::detail {
 
-// Materials of the merged static geometry.
-enum class Mat { Road, Lit, Glow, Water, Count };
+// Materials of the merged static geometry. The façade materials carry the
+// city's atlas; FacadeGlow is unlit, for windows lit after dark.
+enum class Mat { Road, Lit, Glow, Water, Facade, FacadeGlow, Count };
 
 // Static geometry merged into one mesh per material and per ground tile, so
 // that the renderer draws few meshes and can still cull what is out of view.
@@ -88,6 +90,8 @@ struct BuildContext {
 
     const MapDefinition& def;
     const CityLayout& L;
+    FacadeAtlas atlas;
+    Vec3 towardSun{0, 1, 0};
     GeometrySink sink;
     std::mt19937 rng;
     std::vector<Reserve> reserves;
@@ -125,10 +129,17 @@ struct BuildContext {
 // The parts of the generator.
 void buildRoads(BuildContext& ctx);
 void buildGround(BuildContext& ctx);
+void buildStreets(BuildContext& ctx);
 void reserveLandmarks(BuildContext& ctx);
 void buildLandmarks(BuildContext& ctx);
 void buildScenery(BuildContext& ctx);
 void buildSkyline(BuildContext& ctx);
+
+// A block of w x d (centred on `base`, its front +z turned by `yaw`) from
+// y0 to y1, dressed in the city's façades: `upper` on every wall, a row of
+// shop fronts on the front's ground floor when `shops` is set, a flat roof.
+void facadeBox(BuildContext& ctx, const Vec3& base, float yaw, float w, float d, float y0, float y1,
+               const Color& wall, const Color& roof, FacadeKind upper, bool shops);
 
 // The city's buildings stay within this distance of the world rectangle's
 // centre; the skyline silhouettes stand beyond it.

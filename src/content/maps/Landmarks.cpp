@@ -75,6 +75,17 @@ void expressway(BuildContext& ctx, const Landmark& lm) {
             if (!clearOfRoads(ctx, Vec2(p.x, p.z), 1.5f)) continue;
             lit.box(Vec3(p.x, (h - 0.8f + GROUND_Y) * 0.5f, p.z),
                     Vec3(0.9f, (h - 0.8f - GROUND_Y) * 0.5f, 0.9f), rot, concrete, concrete);
+            // A flared head under the deck.
+            lit.box(Vec3(p.x, h - 1.5f, p.z) - r * (side * 0.6f), Vec3(1.6f, 0.7f, 1.3f), rot,
+                    shade(concrete, 1.1f), concrete, true);
+        }
+        // Direction boards on the deck's edge, white on green, lit from below.
+        if (static_cast<int>(t / 40) % 4 == 1) {
+            const Color board{0.1f, 0.45f, 0.3f, 1}, text{0.95f, 0.97f, 0.95f, 1};
+            const Vec3 at = c + r * (halfDeck * 0.45f) + Vec3(0, -2.4f, 0) - d * (seg * 0.5f);
+            glow.box(at, Vec3(4.5f, 1.4f, 0.1f), rot, board, board);
+            for (float x : {-2.8f, -0.6f, 1.8f})
+                glow.box(at + r * x - d * 0.12f, Vec3(0.8f, 0.25f, 0.02f), rot, text, text);
         }
         // Lamps with lit heads every other span.
         if (static_cast<int>(t / 40) % 2 == 0) {
@@ -114,6 +125,12 @@ void lakePavilion(BuildContext& ctx, const Landmark& lm) {
         y += heights[k];
         lit.hipRoof(c + Vec3(0, y, 0), sizes[k] + 2.2f, sizes[k] + 2.2f, 1.3f, (sizes[k] + 2.2f) * 0.32f, 0,
                     roof);
+        // The eaves' corners curl up.
+        const float e = (sizes[k] + 2.2f) * 0.5f;
+        for (float sx : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f})
+                lit.beam(c + Vec3(sx * e * 0.8f, y + 0.15f, sz * e * 0.8f),
+                         c + Vec3(sx * (e + 0.7f), y + 0.9f, sz * (e + 0.7f)), 0.3f, 0.2f, roof);
         y += 0.6f;
     }
     lit.frustum(c + Vec3(0, y + 0.4f, 0), 0.35f, 0, 1.6f, 6, Color{0.8f, 0.6f, 0.2f, 1});
@@ -255,11 +272,10 @@ void casinoStrip(BuildContext& ctx, const Landmark& lm) {
                 // A hotel block with a huge sign and a marquee over the entrance.
                 float h = ctx.rand(30, 75);
                 Color c1 = ctx.pick(pal.facades);
-                lit.box(base + Vec3(0, h * 0.5f, 0), Vec3(w * 0.5f, h * 0.5f, dd * 0.5f), rot, c1,
-                        shade(c1, 0.7f));
-                for (float y = 8; y < h - 2; y += 5)
-                    glow.box(base + fwd * (dd * 0.5f + 0.1f) + Vec3(0, y, 0), Vec3(w * 0.45f, 0.35f, 0.05f),
-                             rot, shade(pal.glow, 0.7f), pal.glow);
+                // A podium of bulb-lit casino walls under the hotel's lit rooms.
+                facadeBox(ctx, base, yaw, w, dd, 0, 8, c1, shade(c1, 0.7f), FacadeKind::WallAlt, false);
+                facadeBox(ctx, base - fwd * (dd * 0.1f), yaw, w * 0.9f, dd * 0.8f, 8, h, c1, shade(c1, 0.7f),
+                          FacadeKind::Tower, false);
                 glow.box(base + fwd * (dd * 0.5f + 3) + Vec3(0, 5, 0), Vec3(w * 0.35f, 0.8f, 3), rot, neon,
                          neon);
                 Vec3 sign = base + fwd * (dd * 0.5f + 6) + rr * (w * 0.4f);
@@ -361,6 +377,15 @@ void traditionalGate(BuildContext& ctx, const Landmark& lm) {
     lit.hipRoof(c + Vec3(0, 15.0f, 0), (span + 4) * 2, 5.0f, 2.2f, 1.8f, yawOf(f) + 90, tile);
     lit.box(c + Vec3(0, 17.3f, 0), Vec3(span * 0.7f, 0.25f, 0.25f), rot, gold, gold);
     lit.hipRoof(c + Vec3(0, 17.2f, 0), span * 1.1f, 3.4f, 1.6f, 1.2f, yawOf(f) + 90, tile);
+    // Gold ridge ends and a pearl on the ridge, brackets under the main beam.
+    for (float side : {-1.0f, 1.0f}) {
+        Vec3 end = c + r * (side * (span * 0.55f - 1.7f)) + Vec3(0, 18.8f, 0);
+        lit.beam(end, end + r * (side * 0.5f) + Vec3(0, 1.1f, 0), 0.35f, 0.35f, gold);
+        for (float x : {0.3f, 0.6f, 0.9f})
+            lit.beam(c + r * (side * span * x) + Vec3(0, 11.0f, 0),
+                     c + r * (side * (span * x + 0.8f)) + Vec3(0, 11.9f, 0), 0.3f, 0.3f, gold);
+    }
+    lit.ball(c + Vec3(0, 19.3f, 0), 0.6f, gold);
     // Red lanterns under the beam and gold plaque lights.
     for (float x : {-0.55f, -0.2f, 0.2f, 0.55f}) {
         Vec3 l = c + r * (x * span) + Vec3(0, 10.1f, 0);
@@ -478,6 +503,28 @@ void roundaboutIsland(BuildContext& ctx, const Landmark& lm) {
     lit.box(c + Vec3(0, vaultH - 3, 0), Vec3(W * 0.5f - pierW, 3, D * 0.5f), rot, stone, stone);
     lit.box(c + Vec3(0, vaultH + attic + 0.6f, 0), Vec3(W * 0.5f + 0.8f, 0.6f, D * 0.5f + 0.8f), rot,
             shade(stone, 0.9f), shade(stone, 0.95f));
+    // The great vault's round head, stepped in stone on both faces, and the
+    // frieze and cornice round the attic.
+    {
+        const float spanX = W * 0.5f - pierW, springY = vaultH - 3 - spanX * 0.9f;
+        const int steps = 7;
+        for (int k = 0; k < steps; ++k) {
+            float a0 = k / static_cast<float>(steps) * math::PI,
+                  a1 = (k + 1) / static_cast<float>(steps) * math::PI;
+            auto p = [&](float a, float z) {
+                return c + rot * Vec3(std::cos(a) * spanX, 0, z) +
+                       Vec3(0, springY + std::sin(a) * spanX * 0.9f, 0);
+            };
+            for (float z : {-D * 0.5f + 0.6f, D * 0.5f - 0.6f})
+                lit.beam(p(a0, z), p(a1, z), 1.2f, 1.6f, shade(stone, 0.85f));
+        }
+        lit.box(c + Vec3(0, vaultH + attic * 0.45f, 0), Vec3(W * 0.5f + 0.3f, 1.0f, D * 0.5f + 0.3f), rot,
+                shade(stone, 0.92f), stone);
+        for (float sx : {-1.0f, 1.0f})
+            lit.box(c + rot * Vec3(sx * (W * 0.5f - pierW * 0.5f), 0, D * 0.5f + 0.4f) +
+                        Vec3(0, vaultH * 0.55f, 0),
+                    Vec3(pierW * 0.3f, vaultH * 0.2f, 0.4f), rot, shade(stone, 0.9f), stone);
+    }
 }
 
 void boulevard(BuildContext& ctx, const Landmark& lm) {

@@ -48,6 +48,26 @@ void MeshBuilder::quadFacing(const Vec3& a, const Vec3& b, const Vec3& c, const 
     }
 }
 
+void MeshBuilder::padUVs(Mesh& m, const Vec2& uv) {
+    if (m.uvs.size() < m.positions.size()) m.uvs.resize(m.positions.size(), uv);
+}
+
+void MeshBuilder::quadUV(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec2& ta,
+                         const Vec2& tb, const Vec2& tc, const Vec2& td, const Vec3& outward,
+                         const Color& color, const Vec2& padUV) {
+    padUVs(*mesh_, padUV);
+    Vec3 n = glm::cross(b - a, c - a) + glm::cross(c - a, d - a);
+    if (glm::dot(n, outward) < 0) {
+        addFace({a, d, c, b}, math::normalizeSafe(-n), color);
+        for (const Vec2& t : {ta, td, tc, tb})
+            mesh_->uvs.push_back(t);
+    } else {
+        addFace({a, b, c, d}, math::normalizeSafe(n), color);
+        for (const Vec2& t : {ta, tb, tc, td})
+            mesh_->uvs.push_back(t);
+    }
+}
+
 void MeshBuilder::box(const Vec3& center, const Vec3& half, const Quat& r, const Color& sides,
                       const Color& top, bool bottom) {
     auto corner = [&](float sx, float sy, float sz) {

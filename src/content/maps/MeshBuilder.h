@@ -27,6 +27,12 @@ public:
     void quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Color& color);
     void quadFacing(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& outward,
                     const Color& color);
+    // A quad with texture coordinates (ta..td at a..d), facing `outward`.
+    // Faces added to the mesh without uvs before it get `padUV`.
+    void quadUV(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec2& ta, const Vec2& tb,
+                const Vec2& tc, const Vec2& td, const Vec3& outward, const Color& color, const Vec2& padUV);
+    // Gives every vertex without a uv `uv` (call once a textured mesh is done).
+    static void padUVs(Mesh& m, const Vec2& uv);
     // A box centred at `center` with half extents, turned by `rotation`.
     void box(const Vec3& center, const Vec3& half, const Quat& rotation, const Color& sides, const Color& top,
              bool bottom = false);

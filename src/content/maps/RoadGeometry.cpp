@@ -270,32 +270,6 @@ void barriersAndVerges(BuildContext& ctx, const RoadView& r) {
     }
 }
 
-// Street lamps along the main road, on alternate sides, their heads lit in
-// the cities raced after dark.
-void lamps(BuildContext& ctx) {
-    const CityLayout& L = ctx.L;
-    const Palette& pal = ctx.def.palette;
-    const CityStyle st = ctx.def.style;
-    const bool lit = st == CityStyle::Tokyo || st == CityStyle::China || st == CityStyle::Nevada;
-    const Color post = st == CityStyle::Paris ? Color{0.12f, 0.14f, 0.14f, 1} : Color{0.35f, 0.36f, 0.4f, 1};
-    const Color head = lit ? mix(pal.glow, Color{1, 1, 1, 1}, 0.5f) : Color{0.8f, 0.8f, 0.75f, 1};
-    int k = 0;
-    for (float s = 20; s < L.main.length() - 20; s += 45, ++k) {
-        if (std::fabs(s - L.main.length()) < 15) continue;
-        RoadSample rs = L.main.at(s);
-        const float side = k % 2 ? 1.0f : -1.0f;
-        Vec3 base = rs.pos + rs.right * (side * (L.halfWidth + BARRIER_THICKNESS + 1.4f));
-        if (otherClearance(ctx, base, 0) < 3.0f || ctx.reserved(Vec2(base.x, base.z))) continue;
-        const Quat rot = math::lookRotation(flatDirOf(rs.forward));
-        MeshBuilder b = ctx.sink.detail(Mat::Lit, base);
-        b.box(base + Vec3(0, 4.1f, 0), Vec3(0.12f, 4.1f, 0.12f), rot, post, post);
-        Vec3 arm = base - rs.right * (side * 1.2f) + Vec3(0, 8.1f, 0);
-        b.box(arm, Vec3(1.3f, 0.08f, 0.1f), rot, post, post);
-        MeshBuilder h = ctx.sink.detail(lit ? Mat::Glow : Mat::Lit, base);
-        h.box(base - rs.right * (side * 2.2f) + Vec3(0, 7.95f, 0), Vec3(0.5f, 0.1f, 0.25f), rot, head, head);
-    }
-}
-
 } // namespace
 
 void buildRoads(BuildContext& ctx) {
@@ -310,7 +284,6 @@ void buildRoads(BuildContext& ctx) {
         barriersAndVerges(ctx, r);
     }
     startLine(ctx);
-    lamps(ctx);
 }
 
 void buildGround(BuildContext& ctx) {

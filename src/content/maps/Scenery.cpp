@@ -128,15 +128,24 @@ void farTerrace(BuildContext& ctx, const Lot& block, const std::vector<float>& w
     const Palette& pal = ctx.def.palette;
     MeshBuilder lit = ctx.sink.at(Mat::Lit, base(block));
     const Color body = ctx.pick(pal.facades);
-    box(lit, block, 0, 0, block.w, block.d, 0, block.h, shade(body, 0.9f), shade(body, 0.8f));
+    // Only the two ends are plain walls: the fronts and backs are the houses'
+    // façades below, and the roof covers the top.
+    for (float sx : {-1.0f, 1.0f}) {
+        const float x = sx * block.w * 0.5f, hd = block.d * 0.5f + 0.05f;
+        lit.quadFacing(local(block, x, 0, -hd), local(block, x, 0, hd), local(block, x, block.h, hd),
+                       local(block, x, block.h, -hd), yawRot(block.yaw) * Vec3(sx, 0, 0), shade(body, 0.9f));
+    }
     lit.gableRoof(local(block, 0, block.h, 0), block.w, block.d, 2.2f, block.yaw, ctx.pick(pal.roofs), body);
+    const FacadeCell& cell = ctx.atlas.cell(FacadeKind::Wall);
+    MeshBuilder fronts = ctx.sink.at(Mat::Facade, base(block));
     float x = -block.w * 0.5f;
     for (float w : widths) {
         const Color c = ctx.pick(pal.facades);
         for (float side : {-1.0f, 1.0f}) {
-            float z = side * (block.d * 0.5f + 0.05f);
-            lit.quadFacing(local(block, x, 0, z), local(block, x + w, 0, z), local(block, x + w, block.h, z),
-                           local(block, x, block.h, z), yawRot(block.yaw) * Vec3(0, 0, side), c);
+            // Left to right seen from outside: the front (+z) runs toward -x.
+            float z = side * (block.d * 0.5f + 0.05f), l = side > 0 ? x + w : x, r = side > 0 ? x : x + w;
+            facadeWall(fronts, ctx.atlas, local(block, l, 0, z), local(block, r, 0, z), block.h,
+                       {&cell, c, 0, 0, ctx.towardSun, 0.6f});
         }
         x += w;
     }
@@ -248,6 +257,11 @@ void box(MeshBuilder b, const Lot& lot, float x, float z, float w, float d, floa
           sides, top);
 }
 
+void facadeBlock(BuildContext& ctx, const Lot& lot, float x, float z, float w, float d, float y0, float y1,
+                 const Color& wall, const Color& roof, FacadeKind upper, bool shops) {
+    facadeBox(ctx, local(lot, x, 0, z), lot.yaw, w, d, y0, y1, wall, roof, upper, shops);
+}
+
 void tree(BuildContext& ctx, const Vec3& at, float h, const Color& crown, const Color& trunk) {
     MeshBuilder b = ctx.sink.detail(Mat::Lit, at);
     b.box(at + Vec3(0, h * 0.2f, 0), Vec3(0.25f, h * 0.2f, 0.25f), Quat(1, 0, 0, 0), trunk, trunk);
@@ -258,42 +272,62 @@ void tree(BuildContext& ctx, const Vec3& at, float h, const Color& crown, const 
 
 void tokyoBuilding(BuildContext& ctx, const Lot& lot) {
     const Palette& pal = ctx.def.palette;
-    MeshBuilder lit = ctx.sink.at(Mat::Lit, base(lot));
     MeshBuilder glow = ctx.sink.detail(Mat::Glow, base(lot));
     Color facade = ctx.pick(pal.facades);
-    box(lit, lot, 0, 0, lot.w, lot.d, 0, lot.h, facade, ctx.pick(pal.roofs));
+    const FacadeKind kind =
+        lot.h > 70 ? FacadeKind::Tower : (ctx.chance(0.5f) ? FacadeKind::Wall : FacadeKind::WallAlt);
+    facadeBlock(ctx, lot, 0, 0, lot.w, lot.d, 0, lot.h, facade, ctx.pick(pal.roofs), kind, lot.row == 0);
     float top = lot.h;
     if (lot.h > 45 && ctx.chance(0.5f)) {
         float h2 = lot.h * ctx.rand(0.1f, 0.25f);
-        box(lit, lot, 0, 0, lot.w * 0.65f, lot.d * 0.65f, lot.h, lot.h + h2, shade(facade, 1.15f),
-            pal.roofs[0]);
+        facadeBlock(ctx, lot, 0, 0, lot.w * 0.65f, lot.d * 0.65f, lot.h, lot.h + h2, shade(facade, 1.15f),
+                    pal.roofs[0], FacadeKind::Tower, false);
         top = lot.h + h2;
+    } else if (lot.detail > 0) {
+        // Plant on the roof: cooling units and a lift housing.
+        MeshBuilder roof = ctx.sink.detail(Mat::Lit, base(lot));
+        const Color plant = shade(pal.roofs[1 % pal.roofs.size()], 1.3f);
+        box(roof, lot, lot.w * 0.2f, -lot.d * 0.15f, lot.w * 0.3f, lot.d * 0.35f, lot.h, lot.h + 3.0f, plant,
+            shade(plant, 0.8f));
+        box(roof, lot, -lot.w * 0.25f, lot.d * 0.2f, 2.4f, 2.4f, lot.h, lot.h + 1.6f, plant, plant);
     }
-    const Color warm{1.0f, 0.86f, 0.6f, 1}, cool{0.65f, 0.85f, 1.0f, 1};
-    const Color win = ctx.chance(0.5f) ? warm : cool;
-    const float bandsWanted = lot.detail == 2 ? 10.0f : (lot.detail == 1 ? 6.0f : 3.0f);
-    float every = std::max(5.0f, lot.h / bandsWanted);
-    uint32_t pattern = static_cast<uint32_t>(ctx.randi(1, 1 << 20));
-    bands(glow, lot, lot.w, lot.d, 5, lot.h - 2, every, 1.1f, 1.0f, [&](int k) {
-        bool on = (pattern >> (k % 20)) & 1u;
-        return on ? win : shade(win, 0.35f);
-    });
-    // Neon: a tall sign on the street corner and a billboard over the pavement.
+    // Neon: a blade sign standing out from the corner, its characters stacked
+    // down both faces, and a billboard over the pavement.
     if (lot.row == 0) {
         const Color neon = ctx.chance(0.5f) ? pal.glow : pal.glow2;
         if (ctx.chance(0.7f)) {
-            float sh = std::min(lot.h - 4, ctx.rand(8, 18));
-            box(glow, lot, lot.w * 0.5f - 1.2f, lot.d * 0.5f + 0.9f, 1.2f, 0.6f, lot.h - sh - 2, lot.h - 2,
-                neon, neon);
+            const float sh = std::min(lot.h - 4, ctx.rand(8, 18)), y0 = lot.h - sh - 2;
+            const float x = lot.w * 0.5f - 1.2f, z = lot.d * 0.5f + 1.1f;
+            box(glow, lot, x, z, 0.4f, 2.0f, y0, lot.h - 2, neon, neon);
+            const Color ink = shade(neon, 0.18f);
+            for (float y = y0 + 0.5f; y + 1.3f < lot.h - 2; y += 1.8f)
+                for (float sx : {-1.0f, 1.0f}) {
+                    const float fx = x + sx * 0.21f;
+                    glow.quadFacing(local(lot, fx, y, z - 0.55f), local(lot, fx, y, z + 0.55f),
+                                    local(lot, fx, y + 1.2f, z + 0.55f), local(lot, fx, y + 1.2f, z - 0.55f),
+                                    yawRot(lot.yaw) * Vec3(sx, 0, 0), ink);
+                }
         }
         if (ctx.chance(0.6f)) {
-            float y = ctx.rand(7, 12);
-            box(glow, lot, 0, lot.d * 0.5f + 0.3f, lot.w * 0.7f, 0.3f, y, y + ctx.rand(2.0f, 3.5f),
-                ctx.chance(0.5f) ? pal.glow2 : pal.accent, neon);
+            float y = ctx.rand(7, 12), h = ctx.rand(2.0f, 3.5f);
+            const Color face = ctx.chance(0.5f) ? pal.glow2 : pal.accent;
+            box(glow, lot, 0, lot.d * 0.5f + 0.3f, lot.w * 0.7f, 0.3f, y, y + h, face, neon);
+            // A bright tube round its edge.
+            box(glow, lot, 0, lot.d * 0.5f + 0.47f, lot.w * 0.7f + 0.3f, 0.05f, y + h - 0.15f, y + h + 0.15f,
+                Color{1, 1, 1, 1}, Color{1, 1, 1, 1});
         }
     }
+    if (lot.h > 40 && ctx.chance(0.3f)) {
+        // Neon tubes up the front corners, seen across the city.
+        MeshBuilder tubes = ctx.sink.at(Mat::Glow, base(lot));
+        const Color tube = ctx.chance(0.5f) ? pal.glow : pal.glow2;
+        for (float sx : {-1.0f, 1.0f})
+            box(tubes, lot, sx * (lot.w * 0.5f + 0.05f), lot.d * 0.5f + 0.05f, 0.3f, 0.3f, 6, lot.h, tube,
+                tube);
+    }
     if (top > 60 && ctx.chance(0.35f)) {
-        // Rooftop sign and a red aircraft light.
+        // Rooftop sign and a red aircraft light, part of the skyline from afar.
+        if (lot.detail == 0) glow = ctx.sink.at(Mat::Glow, base(lot));
         box(glow, lot, 0, 0, lot.w * 0.5f, 0.5f, top + 1, top + 5, ctx.chance(0.5f) ? pal.glow : pal.glow2,
             pal.glow);
         box(glow, lot, 0, 0, 0.8f, 0.8f, top + 5, top + 5.8f, Color{1, 0.1f, 0.1f, 1},
@@ -319,32 +353,34 @@ void shopHouse(BuildContext& ctx, const Lot& lot) {
     MeshBuilder lit = ctx.sink.at(Mat::Lit, base(lot));
     Color facade = ctx.pick(pal.facades);
     const int floors = static_cast<int>(std::lround(lot.h / 3.4f));
-    box(lit, lot, 0, 0, lot.w, lot.d, 0, lot.h, facade, shade(facade, 0.8f));
+    facadeBlock(ctx, lot, 0, 0, lot.w, lot.d, 0, lot.h, facade, shade(facade, 0.8f),
+                ctx.chance(0.6f) ? FacadeKind::Wall : FacadeKind::WallAlt, lot.detail > 0);
     if (lot.detail == 0) {
         lit.gableRoof(local(lot, 0, lot.h, 0), lot.w + 0.4f, lot.d, 2.2f, lot.yaw + 90, ctx.pick(pal.roofs),
                       facade);
         return;
     }
-    // Windows and balconies on the street side.
+    // Balconies and a canvas awning over the shop on the street side.
     MeshBuilder trim = ctx.sink.detail(Mat::Lit, base(lot));
-    const Color dark = shade(facade, 0.35f), shutter{0.25f, 0.45f, 0.3f, 1};
-    for (int f = 0; f < floors; ++f) {
-        float y = f * 3.4f;
-        if (f == 0) {
-            bands(
-                trim, lot, lot.w, lot.d, 0.2f, 3.0f, 10, 2.6f, 0.6f, [&](int) { return dark; }, false);
-            continue;
-        }
-        bands(
-            trim, lot, lot.w, lot.d, y + 0.9f, y + 3.0f, 10, 1.7f, lot.w * 0.22f,
-            [&](int) { return ctx.chance(0.4f) ? shutter : dark; }, false);
-        if (lot.detail == 2 && ctx.chance(0.6f))
-            box(trim, lot, 0, lot.d * 0.5f + 0.5f, lot.w - 0.4f, 1.0f, y, y + 0.25f, shade(facade, 0.9f),
-                facade);
+    const float front = lot.d * 0.5f;
+    if (lot.detail == 2) {
+        const Color awning = ctx.chance(0.5f) ? pal.kerbA : (ctx.chance(0.5f) ? pal.accent : pal.foliage);
+        trim.quadFacing(
+            local(lot, -lot.w * 0.5f + 0.2f, 3.3f, front), local(lot, lot.w * 0.5f - 0.2f, 3.3f, front),
+            local(lot, lot.w * 0.5f - 0.2f, 2.6f, front + 1.6f),
+            local(lot, -lot.w * 0.5f + 0.2f, 2.6f, front + 1.6f), yawRot(lot.yaw) * Vec3(0, 1, 1), awning);
+    }
+    for (int f = 1; f < floors; ++f) {
+        if (lot.detail < 2 || !ctx.chance(0.55f)) continue;
+        const float y = f * 3.4f;
+        box(trim, lot, 0, front + 0.5f, lot.w - 0.4f, 1.0f, y, y + 0.25f, shade(facade, 0.9f), facade);
+        box(trim, lot, 0, front + 0.95f, lot.w - 0.4f, 0.1f, y + 0.25f, y + 1.1f, shade(pal.trunk, 0.8f),
+            pal.trunk);
     }
     if (lot.row == 0 && ctx.chance(0.4f)) {
+        // A hanging sign board, lit as the sun goes down.
         MeshBuilder glow = ctx.sink.detail(Mat::Glow, base(lot));
-        box(glow, lot, 0, lot.d * 0.5f + 0.15f, lot.w * 0.8f, 0.2f, 3.0f, 3.8f,
+        box(glow, lot, lot.w * 0.5f - 0.4f, front + 1.0f, 0.2f, 1.4f, 4.2f, 6.8f,
             ctx.chance(0.5f) ? pal.glow2 : pal.accent, pal.glow);
     }
     if (ctx.chance(0.55f)) {
@@ -405,10 +441,21 @@ void skyscraper(BuildContext& ctx, const Lot& lot) {
     if (lot.h < 45) {
         // Brick walk-up with window bands and a water tank.
         Color brick = ctx.chance(0.7f) ? pal.facades[2 + ctx.randi(0, 2)] : facade;
-        box(lit, lot, 0, 0, lot.w, lot.d, 0, lot.h, brick, shade(brick, 0.6f));
-        if (lot.detail > 0)
-            bands(ctx.sink.detail(Mat::Lit, base(lot)), lot, lot.w, lot.d, 4, lot.h - 1.5f,
-                  lot.detail == 2 ? 3.6f : 7.2f, 1.5f, 1.2f, [&](int) { return shade(brick, 0.45f); });
+        facadeBlock(ctx, lot, 0, 0, lot.w, lot.d, 0, lot.h, brick, shade(brick, 0.6f), FacadeKind::Wall,
+                    lot.row == 0);
+        if (lot.detail > 0) {
+            // A cornice round the roof line and a fire escape on the front.
+            MeshBuilder trim = ctx.sink.detail(Mat::Lit, base(lot));
+            const Color stone = shade(pal.facades[0], 1.1f), iron{0.12f, 0.12f, 0.13f, 1};
+            box(trim, lot, 0, 0, lot.w + 0.8f, lot.d + 0.8f, lot.h - 0.6f, lot.h + 0.3f, stone, stone);
+            if (lot.row == 0 && lot.detail == 2 && lot.w > 14) {
+                const float x = ctx.chance(0.5f) ? -lot.w * 0.25f : lot.w * 0.25f;
+                for (float y = 7.0f; y < lot.h - 3; y += 3.4f)
+                    box(trim, lot, x, lot.d * 0.5f + 0.7f, 4.0f, 1.4f, y, y + 0.15f, iron, iron);
+                box(trim, lot, x - 2.0f, lot.d * 0.5f + 1.35f, 0.12f, 0.12f, 7.0f, lot.h - 3, iron, iron);
+                box(trim, lot, x + 2.0f, lot.d * 0.5f + 1.35f, 0.12f, 0.12f, 7.0f, lot.h - 3, iron, iron);
+            }
+        }
         if (ctx.chance(0.5f)) {
             Vec3 t = local(lot, lot.w * 0.2f, lot.h, lot.d * 0.1f);
             const Color wood{0.45f, 0.32f, 0.22f, 1};
@@ -423,14 +470,15 @@ void skyscraper(BuildContext& ctx, const Lot& lot) {
     float y = 0, w = lot.w, d = lot.d;
     const int tiers = lot.h > 120 ? 3 : 2;
     const bool glassy = facade.b > facade.r;
-    const Color glass = glassy ? shade(facade, 0.7f) : Color{0.3f, 0.38f, 0.48f, 1};
     for (int t = 0; t < tiers; ++t) {
         float y1 = t == tiers - 1 ? lot.h : y + lot.h * (t == 0 ? 0.45f : 0.3f);
-        box(lit, lot, 0, 0, w, d, y, y1, facade, shade(facade, 0.8f));
-        const bool stripes = !glassy && lot.detail > 0;
-        bands(stripes ? ctx.sink.detail(Mat::Lit, base(lot)) : lit, lot, w, d, y + 3, y1 - 2,
-              stripes ? (lot.detail == 2 ? 6.0f : 12.0f) : 1e6f, stripes ? 3.2f : (y1 - y - 5),
-              stripes ? 1.0f : 1.5f, [&](int) { return glass; });
+        facadeBlock(ctx, lot, 0, 0, w, d, y, y1, glassy ? mix(facade, Color{1, 1, 1, 1}, 0.5f) : facade,
+                    shade(facade, 0.8f), glassy ? FacadeKind::Tower : FacadeKind::WallAlt,
+                    lot.row == 0 && t == 0);
+        if (t > 0 && lot.detail > 0)
+            // A parapet at each setback.
+            box(ctx.sink.detail(Mat::Lit, base(lot)), lot, 0, 0, w / 0.8f + 0.4f, d / 0.8f + 0.4f, y,
+                y + 1.0f, shade(facade, 1.05f), shade(facade, 0.8f));
         y = y1;
         w *= 0.8f;
         d *= 0.8f;
@@ -490,9 +538,11 @@ void cactus(BuildContext& ctx, const Vec3& at) {
 void nevada(BuildContext& ctx) {
     const Palette& pal = ctx.def.palette;
     const Vec3& e = ctx.L.worldEnd;
-    for (int i = 0; i < 260; ++i) {
+    // Scrub near the road only: beyond the detail distance it would never be seen.
+    for (int i = 0; i < 900; ++i) {
         Vec2 p(ctx.rand(-400, e.x + 400), ctx.rand(-400, e.z + 400));
-        if (ctx.L.roads.clearance(p) < 12 || ctx.reserved(p)) continue;
+        const float clearance = ctx.L.roads.clearance(p, 200);
+        if (clearance < 12 || clearance > 140 || ctx.reserved(p)) continue;
         if (ctx.chance(0.7f)) {
             cactus(ctx, Vec3(p.x, GROUND_Y, p.y));
         } else {
@@ -506,12 +556,13 @@ void nevada(BuildContext& ctx) {
     auto height = [&](const Lot&) { return ctx.rand(4, 9); };
     frontage(ctx, {16, 34, 12, 20, 60, 6, 1, 10}, height, [&](const Lot& lot) {
         if (!ctx.chance(0.18f)) return;
-        MeshBuilder lit = ctx.sink.at(Mat::Lit, base(lot));
         Color c = ctx.pick(pal.facades);
-        box(lit, lot, 0, 0, lot.w, lot.d, 0, lot.h, c, shade(c, 0.8f));
-        bands(
-            ctx.sink.detail(Mat::Lit, base(lot)), lot, lot.w, lot.d, 1.2f, lot.h - 1, 10, 1.6f, 1.5f,
-            [&](int) { return shade(c, 0.4f); }, false);
+        // Motels get rooms, diners a lit front.
+        const bool diner = lot.w < 24;
+        facadeBlock(ctx, lot, 0, 0, lot.w, lot.d, 0, lot.h, c, shade(c, 0.8f),
+                    diner ? FacadeKind::Plain : FacadeKind::Wall, diner);
+        box(ctx.sink.detail(Mat::Lit, base(lot)), lot, 0, lot.d * 0.5f + 1.5f, lot.w, 3.0f,
+            std::min(lot.h, 3.6f), std::min(lot.h, 3.6f) + 0.25f, shade(c, 0.7f), shade(c, 0.9f));
         MeshBuilder glow = ctx.sink.at(Mat::Glow, base(lot));
         box(glow, lot, lot.w * 0.4f, lot.d * 0.5f + 4, 0.5f, 0.5f, 0, lot.h + 6, pal.glow, pal.glow);
         box(glow, lot, lot.w * 0.4f, lot.d * 0.5f + 4, 4, 0.6f, lot.h + 6, lot.h + 8.5f, pal.glow2, pal.glow);
@@ -527,7 +578,12 @@ void chinaBuilding(BuildContext& ctx, const Lot& lot) {
     if (lot.h < 14) {
         // A traditional hall: red walls, dark tiled hipped roof with gold trim.
         const Color red{0.62f, 0.12f, 0.1f, 1}, tile = pal.roofs[0];
-        box(lit, lot, 0, 0, lot.w, lot.d, 0, lot.h, red, red);
+        facadeBlock(ctx, lot, 0, 0, lot.w, lot.d, 0, lot.h, red, red, FacadeKind::WallAlt, false);
+        if (lot.detail > 0)
+            // A stone plinth and red columns along the front.
+            for (int k = 0; k <= 4; ++k)
+                box(ctx.sink.detail(Mat::Lit, base(lot)), lot, -lot.w * 0.5f + lot.w * k / 4.0f,
+                    lot.d * 0.5f + 1.0f, 0.6f, 0.6f, 0, lot.h, red, red);
         lit.hipRoof(local(lot, 0, lot.h, 0), lot.w + 3, lot.d + 3, 3.5f, 3.0f, lot.yaw, tile);
         box(glow, lot, 0, lot.d * 0.5f + 0.6f, lot.w, 0.2f, lot.h - 0.6f, lot.h, pal.glow, pal.glow);
         if (ctx.chance(0.6f))
@@ -537,13 +593,12 @@ void chinaBuilding(BuildContext& ctx, const Lot& lot) {
         return;
     }
     Color facade = ctx.pick(pal.facades);
-    box(lit, lot, 0, 0, lot.w, lot.d, 0, lot.h, facade, shade(facade, 0.7f));
-    float every = std::max(6.0f, lot.h / (lot.detail == 0 ? 3.0f : 8.0f));
-    bands(glow, lot, lot.w, lot.d, 6, lot.h - 2, every, 0.7f, 0.5f,
-          [&](int k) { return k % 3 == 0 ? pal.glow : shade(pal.glow, 0.55f); });
+    facadeBlock(ctx, lot, 0, 0, lot.w, lot.d, 0, lot.h, facade, shade(facade, 0.7f),
+                lot.h > 70 || ctx.chance(0.3f) ? FacadeKind::Tower : FacadeKind::Wall, lot.row == 0);
     if (lot.h > 80) {
         // Crown: a lit band round the roof line and a short mast.
-        bands(glow, lot, lot.w, lot.d, lot.h - 1.4f, lot.h, 10, 1.2f, 0, [&](int) { return pal.glow; });
+        bands(ctx.sink.at(Mat::Glow, base(lot)), lot, lot.w, lot.d, lot.h - 1.4f, lot.h, 10, 1.2f, 0,
+              [&](int) { return pal.glow; });
         if (ctx.chance(0.5f))
             lit.frustum(local(lot, 0, lot.h + 1.2f, 0), 1.2f, 0, lot.h * 0.12f, 4, shade(facade, 1.3f),
                         false);
@@ -568,31 +623,25 @@ void parisBlock(BuildContext& ctx, const Lot& lot) {
     MeshBuilder lit = ctx.sink.at(Mat::Lit, base(lot));
     Color stone = ctx.pick(pal.facades), roof = ctx.pick(pal.roofs);
     const float h = lot.h;
-    box(lit, lot, 0, 0, lot.w, lot.d, 0, h, stone, stone);
+    facadeBlock(ctx, lot, 0, 0, lot.w, lot.d, 0, h, stone, stone,
+                ctx.chance(0.6f) ? FacadeKind::Wall : FacadeKind::WallAlt, lot.detail > 0);
     if (lot.detail == 0) {
         lit.hipRoof(local(lot, 0, h, 0), lot.w, lot.d, 5.0f, 2.6f, lot.yaw, roof);
         return;
     }
-    // Tall windows as columns over five storeys, two iron balcony lines.
     MeshBuilder trim = ctx.sink.detail(Mat::Lit, base(lot));
-    const Color window{0.3f, 0.34f, 0.42f, 1}, iron{0.15f, 0.16f, 0.18f, 1};
-    const int cols = std::max(2, static_cast<int>(lot.w / 3.4f));
-    const float cw = lot.w / cols;
-    for (int c = 0; c < cols; ++c) {
-        float x = -lot.w * 0.5f + (c + 0.5f) * cw;
-        Vec3 a = local(lot, x - 0.55f, 4.5f, lot.d * 0.5f + 0.06f),
-             b = local(lot, x + 0.55f, 4.5f, lot.d * 0.5f + 0.06f);
-        trim.quadFacing(a, b, b + Vec3(0, h - 6.5f, 0), a + Vec3(0, h - 6.5f, 0),
-                        yawRot(lot.yaw) * Vec3(0, 0, 1), window);
+    // A cornice under the roof; dormers in it on the street side.
+    box(trim, lot, 0, 0, lot.w + 0.6f, lot.d + 0.6f, h - 0.5f, h + 0.1f, shade(stone, 1.05f),
+        shade(stone, 0.9f));
+    if (lot.detail == 2) {
+        const int dormers = std::max(1, static_cast<int>(lot.w / 6.0f));
+        for (int k = 0; k < dormers; ++k) {
+            float x = -lot.w * 0.5f + (k + 0.5f) * lot.w / dormers;
+            box(trim, lot, x, lot.d * 0.5f - 0.9f, 1.4f, 1.2f, h + 0.6f, h + 2.6f, stone, roof);
+            trim.gableRoof(local(lot, x, h + 2.6f, lot.d * 0.5f - 0.9f), 1.6f, 1.4f, 0.8f, lot.yaw + 90, roof,
+                           stone);
+        }
     }
-    lit.quadFacing(local(lot, -lot.w * 0.5f, 0.3f, lot.d * 0.5f + 0.06f),
-                   local(lot, lot.w * 0.5f, 0.3f, lot.d * 0.5f + 0.06f),
-                   local(lot, lot.w * 0.5f, 3.4f, lot.d * 0.5f + 0.06f),
-                   local(lot, -lot.w * 0.5f, 3.4f, lot.d * 0.5f + 0.06f), yawRot(lot.yaw) * Vec3(0, 0, 1),
-                   shade(stone, 0.55f));
-    if (lot.detail == 2)
-        for (float y : {7.6f, h - 3.2f})
-            box(trim, lot, 0, lot.d * 0.5f + 0.5f, lot.w, 0.9f, y, y + 0.3f, iron, iron);
     // Mansard roof and chimneys.
     lit.hipRoof(local(lot, 0, h, 0), lot.w, lot.d, 5.0f, 2.6f, lot.yaw, roof);
     if (lot.detail == 2)
@@ -645,6 +694,8 @@ void buildSkyline(BuildContext& ctx) {
     const Ring rings[2] = {{halfDiag + 650, pal.silhouetteFar, 1.3f},
                            {halfDiag + 420, pal.silhouetteNear, 1.0f}};
     const int segments = 90;
+    // The night and evening skylines show their lit windows.
+    const bool litSkyline = ctx.def.style == CityStyle::Tokyo || ctx.def.style == CityStyle::China;
     for (const Ring& ring : rings) {
         for (int i = 0; i < segments; ++i) {
             float a0 = (i / static_cast<float>(segments)) * 2 * math::PI;
@@ -686,6 +737,20 @@ void buildSkyline(BuildContext& ctx) {
                     // Mesa shoulders slope instead of stepping.
                     topL = h * ctx.rand(0.7f, 1.0f);
                     topR = h * ctx.rand(0.7f, 1.0f);
+                }
+                if (litSkyline) {
+                    // Lit windows on the far towers, in storeys twice as tall so
+                    // that they still read as windows at this distance.
+                    FacadeCell far = ctx.atlas.cell(FacadeKind::Tower);
+                    far.floorHeight *= 2.5f;
+                    far.bayWidth *= 2.5f;
+                    const bool forward = glm::dot(glm::cross(UP, c - a), inward) > 0;
+                    MeshBuilder f = ctx.sink.at(Mat::FacadeGlow, p0);
+                    facadeWall(
+                        f, ctx.atlas, forward ? a : c, forward ? c : a, h,
+                        {&far, shade(mix(Color{1, 1, 1, 1}, ring.color, 0.5f), ring.scale > 1 ? 0.55f : 0.8f),
+                         ctx.rand(0, 1), ctx.randi(0, 8), ctx.towardSun, 1.0f});
+                    continue;
                 }
                 b.quadFacing(a, c, c + Vec3(0, topR, 0), a + Vec3(0, topL, 0), inward, ring.color);
             }

@@ -5,6 +5,7 @@
 #include "content/ui/MenuWidgets.h"
 #include "content/ui/Translation.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Ui.h"
 #include "frontend/CareerMod.h"
 #include "frontend/MainMenu.h"
@@ -31,6 +32,23 @@ using FA = FrontendArt;
 // The screen's root, the object the translator works from: the city backdrop.
 GameObject* canvas() {
     return menu::canvas(FA::get().background);
+}
+
+// The game's name, its first word in the accent colour. One text, so that the
+// translator takes the name whole; the phrase table holds the same markup.
+constexpr const char* BRAND = "<color=#1AD9FF>NITRO</color> CIRCUIT";
+
+ui::RichText* brand(GameObject* parent, const Rect2D& rect, float size, ui::TextAnchor anchor) {
+    ui::RichText* t = child(parent, "Brand")->addComponent<ui::RichText>();
+    t->rect = rect;
+    t->text = BRAND;
+    t->fontSize = size;
+    t->color = P::TEXT;
+    t->alignment = anchor;
+    t->italic = true;
+    t->shadowColor = Color{0, 0, 0, 0.45f};
+    t->shadowOffset = Vec2(0, 1.5f);
+    return t;
 }
 
 // A big button with an icon before its caption.
@@ -298,9 +316,7 @@ SplashScript* buildSplashScreen() {
     GameObject* root = canvas();
     SplashScript* splash = root->addComponent<SplashScript>();
     image(root, "Emblem", Rect2D{340, 86, 120, 120}, fa.emblem);
-    text(root, "Nitro", Rect2D{150, 214, 246, 70}, "NITRO", 58, P::ACCENT, ui::TextAnchor::MiddleRight, true);
-    text(root, "Circuit", Rect2D{408, 214, 260, 70}, "CIRCUIT", 58, P::TEXT, ui::TextAnchor::MiddleLeft,
-         true);
+    brand(root, Rect2D{100, 214, 600, 70}, 58, ui::TextAnchor::MiddleCenter);
     text(root, "Tagline", Rect2D{200, 282, 400, 28}, "CITY STREET RACING", 16, P::MUTED);
     ui::Image* track = image(root, "Bar", Rect2D{270, 392, 260, 12}, art.barTrack);
     track->type = ui::Image::Type::Sliced;
@@ -322,8 +338,7 @@ MainMenu* buildMainMenuScreen() {
     auto onClick = [screen](const std::string& action) { screen->OnClick(action); };
 
     image(root, "Emblem", Rect2D{20, 12, 64, 64}, fa.emblem);
-    text(root, "Nitro", Rect2D{92, 14, 122, 40}, "NITRO", 34, P::ACCENT, ui::TextAnchor::MiddleLeft, true);
-    text(root, "Circuit", Rect2D{224, 14, 180, 40}, "CIRCUIT", 34, P::TEXT, ui::TextAnchor::MiddleLeft, true);
+    brand(root, Rect2D{92, 14, 312, 40}, 34, ui::TextAnchor::MiddleLeft);
     text(root, "Tagline", Rect2D{94, 50, 240, 20}, "CITY STREET RACING", 13, P::MUTED,
          ui::TextAnchor::MiddleLeft);
     Wallet money = wallet(root, art);

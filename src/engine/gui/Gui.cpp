@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/text/Font.h"
+#include "engine/render/text/StyledText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -221,7 +222,8 @@ void drawText(Context& c, const Rect2D& rect, std::string_view text, const GuiSt
     Vec2 at(rect.x, rect.y);
     if (needsMeasure(style.alignment) && font && font->valid()) {
         int px = std::clamp(size, Font::MIN_PIXEL_SIZE, Font::MAX_PIXEL_SIZE);
-        at = anchorPosition(style.alignment, rect, font->measure(text, px) * (fsize / static_cast<float>(px)));
+        at =
+            anchorPosition(style.alignment, rect, font->measure(text, px) * (fsize / static_cast<float>(px)));
     }
 
     DrawCall call;
@@ -239,10 +241,10 @@ void drawText(Context& c, const Rect2D& rect, std::string_view text, const GuiSt
         Color shadow = style.shadowColor;
         shadow.a *= colour.a;
         float d = std::clamp(fsize * SHADOW_OFFSET, 1.0f, MAX_SHADOW);
-        cv->drawText(*font, text, at + Vec2(d, d), fsize, shadow, italic);
+        drawStyledText(*cv, *font, text, at + Vec2(d, d), fsize, shadow, italic);
     }
-    cv->drawText(*font, text, at, fsize, colour, italic);
-    if (bold) cv->drawText(*font, text, at + Vec2(fsize * BOLD_OFFSET, 0), fsize, colour, italic);
+    drawStyledText(*cv, *font, text, at, fsize, colour, italic);
+    if (bold) drawStyledText(*cv, *font, text, at + Vec2(fsize * BOLD_OFFSET, 0), fsize, colour, italic);
 }
 
 bool pressCompleted(const Context& c, const Rect2D& rect) {

@@ -36,6 +36,11 @@ public:
     bool unlit = false;       // emissive: neon, lit windows, sky, flames
     bool transparent = false; // blended after opaque geometry
     float glossiness = 0.0f;  // 0 matte .. 1 glossy (paint, wet asphalt)
+    // Car paint: a clear coat that shows a sun highlight, the sky along the
+    // silhouette and a faint sky tint on every quality level, so even a black
+    // body shows its shape. glossiness sharpens the highlight. Ignored when
+    // unlit.
+    bool clearCoat = false;
 
 private:
     std::string name_;

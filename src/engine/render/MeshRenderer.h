@@ -23,6 +23,12 @@ public:
     // metres from the camera, scaled by the quality level; 0 draws it as far
     // as the camera sees. Cells of a big merged mesh are judged one by one.
     float cullDistance = 0;
+    // A simpler stand-in of about the same shape (a car's or a building's far
+    // level of detail), drawn instead of `mesh` from lodDistance metres on,
+    // scaled by the quality level like cullDistance; also in the shadow map.
+    // Without one, or with lodDistance 0, `mesh` is drawn at every distance.
+    std::shared_ptr<Mesh> lodMesh;
+    float lodDistance = 0;
 
     uint64_t serial() const { return live_.serial(); }
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/Texture.h"
 #include "engine/render/text/Font.h"
+#include "engine/render/text/StyledText.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiSystem.h"
 
@@ -106,7 +107,7 @@ Vec2 Painter::text(Font& font, std::string_view text, const Rect2D& r, float siz
     if (text.empty() || size <= 0) return Vec2(0.0f);
     Vec2 measured = canvas_.measureText(font, text, size);
     Vec2 at = anchorPosition(anchor, r, measured);
-    if (color.a > 0) canvas_.drawText(font, text, at, size, color, italic);
+    if (color.a > 0) drawStyledText(canvas_, font, text, at, size, color, italic);
     return measured;
 }
 

@@ -41,15 +41,28 @@ void Slider::refresh() {
                                    : Color{fillColor_.r * disabledTint.r, fillColor_.g * disabledTint.g,
                                            fillColor_.b * disabledTint.b, fillColor_.a * disabledTint.a};
     }
-    if (handle) handle->rect.x = t * canvasRect().width - handle->rect.width * 0.5f;
+    if (handle) {
+        handle->rect.x = t * canvasRect().width - handle->rect.width * 0.5f;
+        // Presses on the handle come to the slider, also where it stands out past the bar.
+        handle->raycastTarget = true;
+    }
 }
 
 void Slider::pointerDown(Vec2 point) {
+    grabOffset_ = 0;
+    if (handle && handle->isActiveAndEnabled()) {
+        const Rect2D& h = handle->canvasRect();
+        if (point.x >= h.x && point.x < h.x + h.width && point.y >= h.y && point.y < h.y + h.height) {
+            const Rect2D& r = canvasRect();
+            grabOffset_ = point.x - (r.x + normalizedValue() * r.width);
+            return;
+        }
+    }
     setFromPoint(point);
 }
 
 void Slider::pointerDrag(Vec2 point) {
-    setFromPoint(point);
+    setFromPoint(Vec2(point.x - grabOffset_, point.y));
 }
 
 void Slider::setFromPoint(Vec2 point) {

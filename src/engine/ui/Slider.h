@@ -10,7 +10,9 @@ class Image;
 
 // A value between minValue and maxValue set by pressing or dragging along
 // the slider from left (min) to right (max). The fill image's fill amount
-// and the handle's place follow the value.
+// and the handle's place follow the value. The handle takes presses too,
+// also where it stands out past the bar's ends; grabbed there, the value
+// follows the drag without first jumping under the pointer.
 class Slider : public Widget {
 public:
     float minValue = 0;
@@ -40,6 +42,7 @@ public:
 private:
     void setFromPoint(Vec2 point);
     float value_ = 0;
+    float grabOffset_ = 0; // pointer x minus the value's place, when the handle was grabbed
     Color fillColor_{1, 1, 1, 1};
     bool fillColorKept_ = false;
 };

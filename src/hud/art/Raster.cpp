@@ -2,6 +2,7 @@
 
 #include "engine/render/Texture.h"
 #include "engine/render/text/Font.h"
+#include "engine/render/text/StyledText.h"
 #include "engine/render/text/Utf8.h"
 
 #include <algorithm>
@@ -114,9 +115,11 @@ void Raster::text(Font& font, std::string_view text, Vec2 baseline, float size, 
     int px =
         std::clamp(static_cast<int>(std::lround(size * scale_)), Font::MIN_PIXEL_SIZE, Font::MAX_PIXEL_SIZE);
     float penX = baseline.x * scale_, penY = baseline.y * scale_;
-    float slant = italic ? ITALIC_SLANT : 0.0f;
     for (size_t i = 0; i < text.size();) {
-        const Glyph& g = font.glyph(utf8::next(text, i), px);
+        char32_t cp = utf8::next(text, i);
+        // Chinese captions stand upright in the italic HUD face: their font has no italic.
+        float slant = italic && !keepsUpright(cp) ? ITALIC_SLANT : 0.0f;
+        const Glyph& g = font.glyph(cp, px);
         if (g.present && g.size.x > 0 && g.size.y > 0) {
             const Texture& page = *font.atlas().page(g.page);
             int u0 = static_cast<int>(std::lround(g.uv0.x * page.width()));

@@ -42,7 +42,13 @@ TEST(CommandLineTest, GoodLines) {
                            "--prefs",
                            "/tmp/p.json",
                            "--lang",
-                           "en"});
+                           "en",
+                           "--quality",
+                           "Beautiful",
+                           "--step",
+                           "0.05",
+                           "--paint",
+                           "10"});
     ASSERT_TRUE(r.ok()) << r.error;
     const Options& o = r.options;
     EXPECT_TRUE(o.headless && o.autopilot && o.untilResult);
@@ -57,6 +63,9 @@ TEST(CommandLineTest, GoodLines) {
     EXPECT_EQ(*o.level, -1);
     EXPECT_EQ(*o.car, 9);
     EXPECT_EQ(*o.report, "-");
+    EXPECT_EQ(*o.quality, "Beautiful");
+    EXPECT_FLOAT_EQ(*o.step, 0.05f);
+    EXPECT_EQ(*o.paint, 10);
     EXPECT_TRUE(o.hasRaceSetup());
     EXPECT_FALSE(parse({"--headless"}).options.hasRaceSetup());
     EXPECT_TRUE(parse({"--help"}).options.help);
@@ -80,6 +89,9 @@ TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
         {{"--duration", "-5"}, "bad value for --duration"},
         {{"--seed", "-1"}, "bad value for --seed"},
         {{"--lang", "fr"}, "bad value for --lang"},
+        {{"--quality", "Ultra"}, "bad value for --quality: \"Ultra\" (expected one of Fastest"},
+        {{"--step", "0"}, "bad value for --step"},
+        {{"--paint", "11"}, "bad value for --paint"},
         {{"--scene", ""}, "non-empty"},
         {{"--turbo"}, "unknown option \"--turbo\""},
         {{"--screenshot", "a.png"}, "--screenshot needs --frames"},

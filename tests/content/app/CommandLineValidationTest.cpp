@@ -59,7 +59,7 @@ TEST(CommandLineValidation, CombinationsThatCannotWorkAreRefusedBeforeTheRun) {
 
 TEST(CommandLineValidation, EchoedValuesAreCutToAReadableLength) {
     const std::string huge(131072, 'x');
-    for (const char* option : {"--frames", "--mode", "--lang", "--duration", "--seed"}) {
+    for (const char* option : {"--frames", "--mode", "--lang", "--duration", "--seed", "--step", "--paint"}) {
         SCOPED_TRACE(option);
         ParseResult r = parseLine({option, huge.c_str()});
         ASSERT_FALSE(r.ok());

@@ -290,6 +290,39 @@ TEST_F(UiTest, SliderFollowsTheDragInWholeNumbersAndMovesItsFillAndHandle) {
     EXPECT_FLOAT_EQ(s->value(), 0);
 }
 
+TEST_F(UiTest, SliderIsGrabbedAtItsHandleAlsoPastTheEndOfTheBar) {
+    GameObject* o = GameObject::create("Slider");
+    Slider* s = o->addComponent<Slider>();
+    s->rect = Rect2D{100, 200, 200, 20};
+    s->maxValue = 100;
+    Image* handle = GameObject::create("Handle", o)->addComponent<Image>();
+    handle->rect = Rect2D{0, -5, 10, 30};
+    s->handle = handle;
+    s->setValue(100);
+    frames(2);
+    ASSERT_FLOAT_EQ(handle->canvasRect().x, 295);
+    // On the knob's right half, beyond the bar, and on its top edge above the bar.
+    for (Vec2 grab : {Vec2(303, 210), Vec2(297, 197)}) {
+        SCOPED_TRACE(grab.x);
+        s->setValue(100);
+        frame();
+        ASSERT_EQ(ui().widgetAt(grab), s);
+        in().setMousePosition(screenOf(grab));
+        in().setMouseButton(0, true);
+        frame();
+        EXPECT_TRUE(s->isHeld());
+        EXPECT_FLOAT_EQ(s->value(), 100) << "grabbing the knob does not move it";
+        in().setMousePosition(screenOf(grab - Vec2(50, 0)));
+        frame();
+        EXPECT_FLOAT_EQ(s->value(), 75) << "it follows the drag from where it was grabbed";
+        in().setMouseButton(0, false);
+        frames(2);
+    }
+    // The bar itself still sets the value under the pointer.
+    drag(Vec2(150, 210), Vec2(150, 210));
+    EXPECT_FLOAT_EQ(s->value(), 25);
+}
+
 TEST_F(UiTest, FilledImagesDrawOnlyTheirPart) {
     GameObject* o = GameObject::create("Bar");
     Image* bar = o->addComponent<Image>();

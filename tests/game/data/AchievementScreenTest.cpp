@@ -54,7 +54,7 @@ TEST_F(AchievementScreenTest, RowsFollowTheIconsAndIdsPastTheTableAreEmptyAndGre
 
 TEST_F(AchievementScreenTest, AShortLayoutFillsOnlyItsRows) {
     build(3);
-    EXPECT_EQ(screen->aTitle[2]->text, "汽车收集器");
+    EXPECT_EQ(screen->aTitle[2]->text, "汽车收藏家");
     EXPECT_EQ(screen->aText[2]->text, "拥有5辆车");
     EXPECT_EQ(screen->m_TxtCash->text, "0");
     EXPECT_EQ(screen->m_TxtStar->text, "0");

@@ -1,7 +1,10 @@
+#include "engine/ui/ClockText.h"
 #include "frontend/ResultTexts.h"
 #include "game/frontend/ScreensFixture.h"
 #include "vehicles/CarData.h"
 #include "vehicles/PlayerCarController.h"
+
+#include <regex>
 
 using namespace nc;
 using namespace nc::test;
@@ -21,17 +24,6 @@ TEST(ResultTexts, LapsBegunWithTheNormalCap) {
     for (const Case& c : cases)
         EXPECT_EQ(ResultTexts::laps(c.mode, c.numberRaces, c.playerLeft), c.shown)
             << c.mode << " " << c.numberRaces << " " << c.playerLeft;
-}
-
-TEST(ResultTexts, TimeIsWholeMinutesAndSecondsUnpadded) {
-    struct Case {
-        float seconds;
-        const char* shown;
-    };
-    const Case cases[] = {{65, "1:5"}, {600, "10:0"},       {59.9f, "0:59"},
-                          {0, "0:0"},  {3599.99f, "59:59"}, {-4, "0:0"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(ResultTexts::time(c.seconds), c.shown) << c.seconds;
 }
 
 TEST(ResultTexts, RankAndRewardWithTheReplayShare) {
@@ -91,7 +83,9 @@ TEST_F(ResultScreensTest, WonScreenFillsItsTextsWhenItOpens) {
     EXPECT_EQ(won->m_TextRank->text, "2");
     EXPECT_EQ(won->m_TextLaps->text, "3");
     EXPECT_EQ(won->m_TextReward->text, "550$");
-    EXPECT_EQ(won->m_TextTime->text, ResultTexts::time(game->DeltaTime()));
+    EXPECT_EQ(won->m_TextTime->text, ui::clockText(game->DeltaTime()));
+    EXPECT_TRUE(std::regex_match(won->m_TextTime->text, std::regex("[0-9]+:[0-5][0-9]")))
+        << won->m_TextTime->text;
     EXPECT_EQ(won->m_TxtCash->text, std::to_string(cash()));
     EXPECT_EQ(won->m_TxtStar->text, std::to_string(ProfileManager::userProfile->Star()));
 }

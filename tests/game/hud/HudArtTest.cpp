@@ -1,5 +1,7 @@
 #include "hud/art/HudArt.h"
+#include "engine/render/text/Font.h"
 #include "game/hud/HudFixture.h"
+#include "hud/art/Raster.h"
 
 using namespace nc;
 using namespace nc::test;
@@ -73,4 +75,23 @@ TEST(HudArt, MinimapKeepsItsRectangleWithRoundedCorners) {
     EXPECT_NEAR(middle.r, 200 / 255.0f, 0.01f) << "the picture itself is kept";
     EXPECT_NEAR(middle.a, 1.0f, 0.01f);
     EXPECT_EQ(hud::minimapTexture(w, h, std::vector<uint8_t>(10), 2), nullptr) << "too few pixels";
+}
+
+TEST(HudArt, ItalicCaptionsLeanInLatinAndStandUprightInChinese) {
+    auto font = Font::defaultFont();
+    ASSERT_TRUE(font->valid());
+    // Whether an italic caption comes out other than the upright one.
+    auto leans = [&](const char* caption) {
+        hud::Raster upright(60, 30, 2), italic(60, 30, 2);
+        upright.text(*font, caption, Vec2(4, 22), 18, hud::Rgba{1, 1, 1, 1}, false);
+        italic.text(*font, caption, Vec2(4, 22), 18, hud::Rgba{1, 1, 1, 1}, true);
+        float differs = 0;
+        for (int y = 0; y < upright.pixelHeight(); ++y)
+            for (int x = 0; x < upright.pixelWidth(); ++x)
+                differs += std::abs(upright.pixel(x, y).a - italic.pixel(x, y).a);
+        return differs;
+    };
+    EXPECT_GT(leans("LAP"), 20.0f);
+    EXPECT_EQ(leans("圈"), 0.0f);
+    EXPECT_EQ(leans("名次"), 0.0f);
 }

@@ -20,14 +20,6 @@ TEST(InfoRendererText, SpeedIsWholeMetresPerSecondTimesThree) {
         EXPECT_EQ(InfoRenderer::speedText(speed), text) << speed;
 }
 
-TEST(InfoRendererText, ClockIsMinutesColonSecondsWithoutLeadingZeros) {
-    const std::pair<float, const char*> cases[] = {
-        {59.9f, "0:59"}, {60.0f, "1:0"}, {65.0f, "1:5"}, {125.7f, "2:5"}, {0.0f, "0:0"}, {600.0f, "10:0"},
-    };
-    for (auto [seconds, text] : cases)
-        EXPECT_EQ(InfoRenderer::clockText(seconds), text) << seconds;
-}
-
 TEST_F(HudTest, NitroGaugeShowsTheChargedPartOfItsImage) {
     startHud();
     const std::pair<float, float> cases[] = {
@@ -105,28 +97,28 @@ TEST_F(HudTest, RaceTimeElapsedInANormalRaceRemainingInRedOtherwise) {
         GameData::GAME_MODE mode;
         float duration;
         bool red;
+        const char* shown;
     };
     startHud();
     frames(90); // 1.5 s of race clock beyond the start
     float clock = game->DeltaTime();
     ASSERT_GT(clock, 1.0f);
-    for (Case c : {Case{GameData::NORMAL, 120, false}, Case{GameData::TIME_TRIAL, 120, true},
-                   Case{GameData::CHECK_POINT, 61.9f, true}, Case{GameData::TIME_TRIAL, 0.5f, true}}) {
+    ASSERT_LT(clock, 1.9f);
+    for (Case c :
+         {Case{GameData::NORMAL, 120, false, "0:01"}, Case{GameData::TIME_TRIAL, 120, true, "1:58"},
+          Case{GameData::CHECK_POINT, 61.9f, true, "1:00"}, Case{GameData::TIME_TRIAL, 0.5f, true, "0:00"}}) {
         GameData::selectedMode = c.mode;
         GameData::duration = c.duration;
         auto calls = pass();
         const gui::DrawCall* time = textAt(calls, hud->infoRenderer->timePos);
         ASSERT_NE(time, nullptr);
-        std::string expected = c.mode == GameData::NORMAL
-                                   ? InfoRenderer::clockText(clock)
-                                   : InfoRenderer::clockText(std::max(c.duration - clock, 0.0f));
-        EXPECT_EQ(time->text, expected) << c.mode << " " << c.duration;
+        EXPECT_EQ(time->text, c.shown) << c.mode << " " << c.duration;
         EXPECT_EQ(time->fontSize, c.red ? InfoRenderer::TIME_SIZE : gui::DEFAULT_FONT_SIZE);
         EXPECT_EQ(time->color.g < 0.5f, c.red);
     }
     GameData::selectedMode = GameData::TIME_TRIAL;
     GameData::duration = 0.5f;
-    EXPECT_EQ(textAt(pass(), hud->infoRenderer->timePos)->text, "0:0") << "the time used up stays at 0:0";
+    EXPECT_EQ(textAt(pass(), hud->infoRenderer->timePos)->text, "0:00") << "the time used up stays at 0:00";
 }
 
 TEST_F(HudTest, WrongWayWarningOnlyWhileTheRaceRuns) {

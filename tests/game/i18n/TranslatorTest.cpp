@@ -2,6 +2,7 @@
 #include "engine/platform/HostLanguage.h"
 #include "engine/render/Texture.h"
 #include "engine/render/text/Font.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Ui.h"
 #include "i18n/Chinese_show.h"
 #include "i18n/ItemTransalte.h"
@@ -185,6 +186,21 @@ TEST(PhraseLookup, FirstRowWinsAndMatchesAreExact) {
             << c.source << " " << c.display << " " << c.text;
     // The third language's list is shorter than the table: English then.
     EXPECT_EQ(LanguageManager::translate(table, {}, 1, 3, "开始"), "PLAY");
+}
+
+TEST(PhraseTable, TheGamesNameIsOnePhraseAndItsWordsStayTheirOwn) {
+    const auto& table = LanguageConfig::languageArray();
+    auto chinese = [&](const std::string& english) {
+        return LanguageManager::translate(table, {}, LanguageConfig::ENGLISH, LanguageConfig::CHINESE,
+                                          english);
+    };
+    const std::string name = "<color=#1AD9FF>NITRO</color> CIRCUIT";
+    EXPECT_EQ(ui::RichText::plain(chinese(name)), "氮气赛道");
+    EXPECT_EQ(chinese(name).substr(0, 15), "<color=#1AD9FF>") << "the first word keeps its colour";
+    EXPECT_EQ(chinese("NITRO"), "氮气") << "the upgrade";
+    EXPECT_EQ(chinese("CITY STREET RACING"), "城市街头竞速");
+    EXPECT_EQ(chinese("PRIVACY"), "隐私政策");
+    EXPECT_EQ(chinese("CAR NUT"), "汽车迷");
 }
 
 TEST_F(TranslatorTest, EnglishScenesOnAChineseHostTurnChinese) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // GLSL 3.30 sources of the renderer's programs. The scene program is built
-// in variants by prefixing #defines (UNLIT, SHADOWS, TEXTURE, SPECULAR).
+// in variants by prefixing #defines (UNLIT, SHADOWS, TEXTURE, SPECULAR,
+// CLEARCOAT).
 namespace nc::glsl {
 
 // Lighting is per vertex (faces are flat, so per vertex is per face) and
@@ -32,7 +33,7 @@ out vec3 vShadow;
 #ifdef TEXTURE
 out vec2 vUV;
 #endif
-#ifdef SPECULAR
+#if defined(SPECULAR) || defined(CLEARCOAT)
 out vec3 vNormal;
 out vec3 vWorld;
 #endif
@@ -60,7 +61,7 @@ void main() {
 #else
     vColor = vec4(base.rgb * (ambient + uSunColor * ndl), base.a);
 #endif
-#ifdef SPECULAR
+#if defined(SPECULAR) || defined(CLEARCOAT)
     vNormal = n;
     vWorld = world.xyz;
 #endif
@@ -81,13 +82,32 @@ uniform sampler2DShadow uShadowMap;
 in vec2 vUV;
 uniform sampler2D uTex;
 #endif
-#ifdef SPECULAR
+#if defined(SPECULAR) || defined(CLEARCOAT)
 in vec3 vNormal;
 in vec3 vWorld;
 uniform vec3 uCamPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uGloss;
+#endif
+#ifdef CLEARCOAT
+uniform vec3 uAmbient;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyBelow;
+
+// What a reflection along r sees: the sky gradient above the horizon, the
+// ground or fog colour below it. The street around a car is lit about as
+// brightly as the ambient says, and a coat shows its surroundings' hue at
+// least half bright: a night sky alone would leave a black car without an
+// outline.
+vec3 environment(vec3 r) {
+    vec3 c = r.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(r.y))
+                        : mix(uSkyHorizon, uSkyBelow, clamp(-r.y * 3.0, 0.0, 1.0));
+    c = max(c, uAmbient * 0.7);
+    float peak = max(c.r, max(c.g, c.b));
+    return c * max(1.0, 0.5 / max(peak, 0.02));
+}
 #endif
 out vec4 fragColor;
 void main() {
@@ -100,6 +120,26 @@ void main() {
 #endif
 #ifdef TEXTURE
     color *= texture(uTex, vUV);
+#endif
+#ifdef CLEARCOAT
+    // Glossy paint under a clear coat. The paint's own light rolls off
+    // softly above 0.6 towards 0.95, so a white body keeps its shape in full
+    // sun; the
+    // coat reflects the environment by Schlick's Fresnel (faint face on, the
+    // sky at grazing angles: the rim) and the sun as a sharp highlight over
+    // a broad sheen, which flat low-poly panels catch more often.
+    vec3 n = normalize(vNormal);
+    vec3 toEye = normalize(uCamPos - vWorld);
+    float ndv = clamp(dot(n, toEye), 0.0, 1.0);
+    float fresnel = 0.08 + 0.92 * pow(1.0 - ndv, 4.0);
+    vec3 paint = mix(color.rgb, 0.6 + 0.35 * (1.0 - exp((0.6 - color.rgb) / 0.35)), step(0.6, color.rgb));
+    vec3 coat = environment(reflect(-toEye, n));
+    float ndh = max(dot(n, normalize(toEye - uSunDir)), 0.0);
+    float sun = pow(ndh, 16.0 + 240.0 * uGloss) * (0.5 + 1.5 * uGloss) + pow(ndh, 12.0) * 0.12;
+#ifdef SHADOWS
+    sun *= lit;
+#endif
+    color.rgb = paint * (1.0 - fresnel) + coat * fresnel + uSunColor * sun;
 #endif
 #ifdef SPECULAR
     vec3 toEye = normalize(uCamPos - vWorld);

@@ -10,6 +10,7 @@
 #include <ft2build.h>
 #include <set>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 namespace nc {
 
@@ -19,6 +20,7 @@ struct Font::Face {
     int index = 0;
     std::string family;
     int currentSize = 0;
+    bool embolden = false; // a face without a bold weight in a bold font
     ~Face() {
         if (face) FT_Done_Face(face);
     }
@@ -107,6 +109,10 @@ void logOnce(const std::string& message) {
     if (seen.insert(message).second) Log::warning(message);
 }
 
+// Synthetic bold thickens strokes by this share of the em: about the
+// difference between a regular and a bold sans.
+constexpr long EMBOLDEN_DIVISOR = 24;
+
 std::string codePointName(char32_t cp) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
@@ -133,6 +139,7 @@ bool Font::addFace(const std::string& path, int index, const std::string& family
     f->path = path;
     f->index = index;
     f->family = family;
+    f->embolden = bold_ && !(face->style_flags & FT_STYLE_FLAG_BOLD);
     if (faces_.empty()) family_ = family;
     faces_.push_back(std::move(f));
     return true;
@@ -140,6 +147,7 @@ bool Font::addFace(const std::string& path, int index, const std::string& family
 
 std::shared_ptr<Font> Font::find(const std::string& family, bool bold) {
     auto font = std::make_shared<Font>();
+    font->bold_ = bold;
     font->addFallback(family, bold);
     if (!font->valid()) logOnce("No font found for \"" + family + "\"; text in it will not be drawn");
     return font;
@@ -170,6 +178,7 @@ std::shared_ptr<Font> Font::fromFile(const std::string& path) {
         font->family_ = font->faces_[0]->face->family_name;
         font->faces_[0]->family = font->family_;
     }
+    if (font->valid()) font->bold_ = (font->faces_[0]->face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     return font;
 }
 
@@ -224,6 +233,23 @@ bool Font::addFaceWith(char32_t cp) {
     return added;
 }
 
+namespace {
+
+// Loads and renders a glyph into the face's slot, emboldened when the face asks for it.
+bool renderGlyph(FT_Face face, unsigned index, bool embolden) {
+    if (!embolden) return FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0;
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0) return false;
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_Pos strength = FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / EMBOLDEN_DIVISOR;
+        FT_Outline_EmboldenXY(&slot->outline, strength, strength);
+        if (slot->advance.x) slot->advance.x += strength;
+    }
+    return slot->format == FT_GLYPH_FORMAT_BITMAP || FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0;
+}
+
+} // namespace
+
 const Glyph& Font::glyph(char32_t cp, int pixelSize) {
     int px = std::clamp(pixelSize, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
     uint64_t key = (static_cast<uint64_t>(px) << 32) | cp;
@@ -241,8 +267,7 @@ const Glyph& Font::glyph(char32_t cp, int pixelSize) {
         Log::warning("No installed font has a glyph for " + codePointName(cp) + " (font \"" + family_ +
                      "\")");
     }
-    if (face && face->setSize(px) &&
-        FT_Load_Glyph(face->face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
+    if (face && face->setSize(px) && renderGlyph(face->face, index, face->embolden)) {
         FT_GlyphSlot slot = face->face->glyph;
         const FT_Bitmap& bm = slot->bitmap;
         g.present = true;

@@ -25,9 +25,10 @@ struct Glyph {
 
 // A typeface found with fontconfig, with fallback faces for the characters it
 // lacks, rasterised by FreeType into a glyph atlas on first use at each pixel
-// size. Nothing here throws: a font that is not installed falls back to the
-// closest installed one, a missing glyph to any installed font that has it,
-// each logged once.
+// size. A bold font draws the faces that have no bold weight (a Chinese
+// fallback, most often) emboldened, so they match the bold Latin beside them. Nothing here throws: a font
+// that is not installed falls back to the closest installed one, a missing glyph to any installed font that
+// has it, each logged once.
 class Font {
 public:
     static constexpr int MIN_PIXEL_SIZE = 4;
@@ -55,6 +56,8 @@ public:
     bool valid() const { return !faces_.empty(); }
     // Family name of the primary face actually used.
     const std::string& family() const { return family_; }
+    // Whether the font is bold: asked for so, or its file's face is.
+    bool bold() const { return bold_; }
     // Adds a face tried, in order, for characters the earlier faces lack.
     void addFallback(const std::string& family, bool bold = false);
     // Names of the faces in the chain, primary first.
@@ -75,6 +78,7 @@ private:
     bool addFaceWith(char32_t codePoint);
 
     std::string family_;
+    bool bold_ = false;
     std::vector<std::unique_ptr<Face>> faces_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::unordered_map<int, Metrics> metrics_;

@@ -15,6 +15,8 @@
 #include "engine/render/text/Font.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -358,6 +360,98 @@ TEST_F(WindowedRender, ShadowsAndAntiAliasingLevelsRender) {
     QualitySettings::setQualityLevel(2);
 }
 
+// A smooth sphere of radius r around the origin: the shape on which a
+// highlight and a rim can be seen whatever the light.
+std::shared_ptr<Mesh> sphere(float r, const Color& color) {
+    auto m = std::make_shared<Mesh>();
+    const int rings = 24, segments = 48;
+    for (int i = 0; i <= rings; ++i) {
+        float lat = math::PI * (static_cast<float>(i) / rings - 0.5f);
+        for (int k = 0; k <= segments; ++k) {
+            float lon = 2.0f * math::PI * static_cast<float>(k) / segments;
+            Vec3 n(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
+            m->positions.push_back(n * r);
+            m->normals.push_back(n);
+            m->colors.emplace_back(color.r, color.g, color.b, 1.0f);
+        }
+    }
+    for (int i = 0; i < rings; ++i)
+        for (int k = 0; k < segments; ++k) {
+            uint32_t a = static_cast<uint32_t>(i * (segments + 1) + k), b = a + segments + 1;
+            // Clockwise seen from outside.
+            m->indices.insert(m->indices.end(), {a, b + 1, a + 1, a, b, b + 1});
+        }
+    return m;
+}
+
+// Paint with a clear coat on a sphere against the blue sky: a black one is
+// not a flat black disc on any level (the cheapest included): it shows the
+// sun as a highlight and the sky along its outline; a white one keeps its
+// shape instead of burning out to one white disc.
+TEST_F(WindowedRender, ClearCoatPaintShowsHighlightAndSkyRimInBlackAndDoesNotBurnOutInWhite) {
+    buildScene();
+    settings->ambient = Color{0.45f, 0.45f, 0.45f, 1};
+    auto* body = box->getComponent<MeshRenderer>();
+    body->mesh = sphere(1.6f, Color{1, 1, 1, 1});
+    box->transform().setPosition(Vec3(0, 1.6f, 0));
+    // Which pixels the sphere covers: drawn unlit white first.
+    boxMaterial->unlit = true;
+    boxMaterial->setColor(Color{1, 1, 1, 1});
+    frames(1);
+    std::vector<std::pair<int, int>> inside;
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 320; ++x) {
+            Rgb p = pixel(x, y);
+            if (p.r > 250 && p.g > 250 && p.b > 250) inside.emplace_back(x, y);
+        }
+    ASSERT_GT(inside.size(), 2000u);
+    boxMaterial->unlit = false;
+    boxMaterial->glossiness = 0.8f;
+
+    struct Look {
+        int brightest = 0; // the highest channel of any pixel
+        int shaped = 0;    // pixels whose highest channel is above 40
+        int bluish = 0;    // pixels clearly bluer than red: the sky in the coat
+        int burnt = 0;     // pure white pixels
+    };
+    auto look = [&](const Color& paint, bool coat, int level) {
+        boxMaterial->setColor(paint);
+        boxMaterial->clearCoat = coat;
+        QualitySettings::setQualityLevel(level);
+        frames(1);
+        reread();
+        Look l;
+        for (auto [x, y] : inside) {
+            Rgb p = pixel(x, y);
+            int hi = std::max({p.r, p.g, p.b});
+            l.brightest = std::max(l.brightest, hi);
+            l.shaped += hi > 40;
+            l.bluish += p.b > p.r + 30;
+            l.burnt += p.r > 250 && p.g > 250 && p.b > 250;
+        }
+        return l;
+    };
+    const Color black{0, 0, 0, 1}, white{1, 1, 1, 1};
+    Look flat = look(black, false, 0);
+    EXPECT_LT(flat.brightest, 20) << "without the coat black paint is flat black";
+    int n = static_cast<int>(inside.size());
+    for (int level : {0, 2, 5}) {
+        const std::string name = QualitySettings::names()[level];
+        Look l = look(black, true, level);
+        keep("clearcoat_black_" + name);
+        EXPECT_GT(l.brightest, 180) << name << ": the sun's highlight";
+        EXPECT_GT(l.shaped, n / 8) << name << ": the body shows its shape";
+        EXPECT_GT(l.bluish, n / 20) << name << ": the sky along the outline";
+        EXPECT_LT(l.shaped, n * 9 / 10) << name << ": still a black body, face on it stays dark";
+        Look w = look(white, true, level);
+        keep("clearcoat_white_" + name);
+        EXPECT_LT(w.burnt, n / 12) << name << ": white paint keeps its shading";
+    }
+    Look plainWhite = look(white, false, 0);
+    EXPECT_GT(plainWhite.burnt, n / 4) << "the light in this scene would burn out plain white paint";
+    QualitySettings::setQualityLevel(2);
+}
+
 // The box is 8 m from the camera (7 m to its nearest face).
 TEST_F(WindowedRender, DetailBeyondItsCullDistanceIsLeftOutScaledByTheQualityLevel) {
     buildScene();
@@ -374,6 +468,33 @@ TEST_F(WindowedRender, DetailBeyondItsCullDistanceIsLeftOutScaledByTheQualityLev
         reread();
         Rgb centre = pixel(160, 96);
         EXPECT_EQ(centre.r > 100 && centre.g < 60, c.drawn) << c.cullDistance << " m on level " << c.level;
+    }
+    QualitySettings::setQualityLevel(2);
+}
+
+// The far level of detail stands in from its distance on, scaled by the
+// quality level like the cull distance; the cull distance still ends both.
+TEST_F(WindowedRender, FarLevelOfDetailReplacesTheMeshFromItsDistanceScaledByTheQualityLevel) {
+    buildScene();
+    boxMaterial->unlit = true;
+    auto* r = box->getComponent<MeshRenderer>();
+    r->lodMesh = primitives::box(Vec3(2, 2, 2), Color{0.1f, 0.2f, 0.9f, 1});
+    struct Case {
+        float lodDistance, cullDistance;
+        int level; // Simple scales by 1, Fantastic by 4
+        const char* seen;
+    };
+    for (const Case& c : {Case{0, 0, 2, "near"}, Case{20, 0, 2, "near"}, Case{5, 0, 2, "far"},
+                          Case{5, 0, 5, "near"}, Case{3, 5, 2, "none"}, Case{3, 20, 2, "far"}}) {
+        r->lodDistance = c.lodDistance;
+        r->cullDistance = c.cullDistance;
+        QualitySettings::setQualityLevel(c.level);
+        frames(1);
+        reread();
+        Rgb p = pixel(160, 96);
+        const char* seen = p.r > 180 && p.b < 60 ? "near" : p.b > 180 && p.r < 60 ? "far" : "none";
+        EXPECT_STREQ(seen, c.seen) << "lod " << c.lodDistance << " m, cull " << c.cullDistance << " m, level "
+                                   << c.level;
     }
     QualitySettings::setQualityLevel(2);
 }
