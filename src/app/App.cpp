@@ -185,7 +185,10 @@ int run(int argc, char** argv) {
     if (o.paint) {
         ProfileManager::init();
         UserProfile* user = ProfileManager::userProfile;
-        user->CarProfile()[user->SelectedCar()].setColor(*o.paint);
+        // The selection comes from the save, which may hold any number.
+        const int car = user->SelectedCar();
+        if (car >= 0 && car < static_cast<int>(user->CarProfile().size()))
+            user->CarProfile()[static_cast<std::size_t>(car)].setColor(*o.paint);
     }
     int quality = -1;
     if (o.quality) {
