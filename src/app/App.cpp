@@ -93,36 +93,38 @@ bool writeReport(const Options& o, const std::string& json) {
     return true;
 }
 
+// Why the game cannot start on its save file: on standard error, and in a
+// message box when the player started it in a window (and so sees no terminal).
+int refuseToStart(const Options& o, int status, const std::string& message) {
+    std::fprintf(stderr, "nitro-circuit: %s\n", message.c_str());
+    if (!o.headless && !o.checkContent)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Nitro Circuit", message.c_str(), nullptr);
+    return status;
+}
+
 // Locks the save file (--prefs FILE, else the default one) and opens the
 // store on it. Returns ExitStatus::OK, or the status to exit with after the
-// message has been printed.
+// message has been given.
 int openSaveFile(const Options& o, std::unique_ptr<SaveLock>& lock) {
     const std::filesystem::path file =
         o.prefs ? std::filesystem::path(*o.prefs) : PreferenceStore::defaultPath();
-    if (file.empty()) {
-        std::fprintf(stderr, "nitro-circuit: there is no home folder to keep progress in (HOME is unset and "
-                             "the user has no passwd entry); give a save file with --prefs FILE\n");
-        return ExitStatus::BAD_USAGE;
-    }
+    if (file.empty())
+        return refuseToStart(o, ExitStatus::BAD_USAGE,
+                             "there is no home folder to keep progress in (HOME is unset and the user has no "
+                             "passwd entry); give a save file with --prefs FILE");
     lock = std::make_unique<SaveLock>(file);
-    if (lock->status() == SaveLock::IN_USE) {
-        std::fprintf(stderr,
-                     "nitro-circuit: the save file %s is in use by another game; close that game first, "
-                     "or give another save file with --prefs FILE\n",
-                     file.c_str());
-        return ExitStatus::SAVE_IN_USE;
-    }
-    if (lock->status() != SaveLock::LOCKED) {
-        std::fprintf(stderr, "nitro-circuit: cannot use the save file %s: %s\n", file.c_str(),
-                     lock->error().c_str());
-        return ExitStatus::BAD_USAGE;
-    }
+    if (lock->status() == SaveLock::IN_USE)
+        return refuseToStart(o, ExitStatus::SAVE_IN_USE,
+                             "the save file " + file.string() +
+                                 " is in use by another game; close that game first, or give another save "
+                                 "file with --prefs FILE");
+    if (lock->status() != SaveLock::LOCKED)
+        return refuseToStart(o, ExitStatus::BAD_USAGE,
+                             "cannot use the save file " + file.string() + ": " + lock->error());
     const PreferenceStore& store = PreferenceStore::open(file);
-    if (store.refused()) {
-        std::fprintf(stderr, "nitro-circuit: cannot use the save file %s: %s\n", file.c_str(),
-                     store.refusal().c_str());
-        return ExitStatus::BAD_USAGE;
-    }
+    if (store.refused())
+        return refuseToStart(o, ExitStatus::BAD_USAGE,
+                             "cannot use the save file " + file.string() + ": " + store.refusal());
     return ExitStatus::OK;
 }
 
