@@ -94,6 +94,8 @@ RaceSession::RaceSession(const Setup& setup) : setup_(setup), prefs_("race") {
     engine_->setHeadless(!setup.windowed);
     app::Options options;
     options.headless = !setup.windowed;
+    // Measured uncapped: no sync, no frame cap.
+    options.fps = 0;
     systems_ = std::make_unique<app::Systems>(*engine_, options, !setup.windowed);
     if (setup.windowed) {
         Renderer* r = Renderer::get();

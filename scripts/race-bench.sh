@@ -4,7 +4,8 @@
 #     the result: simulated seconds per wall second (from the --report JSON);
 #  2. where Xvfb is installed, a race in an 800 x 480 window under software
 #     OpenGL (Mesa llvmpipe) on 2 cores for each graphics quality: frames per
-#     second and the worst frame (nc_bench's WindowedRace benchmarks).
+#     second and the worst frame (nc_bench's WindowedRace benchmarks), run
+#     uncapped (no sync, no frame cap; the game itself keeps to 60).
 #
 # Usage: scripts/race-bench.sh [BUILD_DIR]   (default build/release)
 # Environment: MAPS="0 1 2 3 4 5", LAPS=2, SEED=1, NC_BENCH_FRAMES=600.
@@ -59,6 +60,7 @@ awk -v s="$total_sim" -v w="$total_wall" \
 
 echo
 echo "== Windowed race at 800 x 480, software OpenGL on 2 cores (budget: 60 fps on Simple)"
+echo "   uncapped: no sync and no frame cap, so the figures show what the machine can do"
 if [ ! -x "$BENCH" ]; then
     echo "skipped: $BENCH not built (NC_BUILD_BENCH=OFF?)"
     exit 0

@@ -2,18 +2,24 @@
 
 #include "app/CommandLine.h"
 #include "app/RaceReport.h"
+#include "app/ReplayFiles.h"
 #include "app/Systems.h"
 #include "content/Content.h"
 #include "content/scenes/RaceScene.h"
+#include "content/ui/LoadingPicture.h"
 #include "data/ProfileManager.h"
 #include "engine/core/Core.h"
 #include "engine/platform/HostLanguage.h"
+#include "engine/platform/WindowState.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/SaveLock.h"
 #include "engine/render/QualitySettings.h"
+#include "frontend/SceneLoader.h"
 #include "race/CareerLevels.h"
 #include "race/Game.h"
 #include "race/GameData.h"
+#include "race/Replay.h"
+#include "race/ReplayRecorder.h"
 
 #include <SDL.h>
 
@@ -159,6 +165,9 @@ int run(int argc, char** argv) {
     std::unique_ptr<SaveLock> saveLock;
     if (int status = openSaveFile(o, saveLock); status != ExitStatus::OK) return status;
 
+    std::shared_ptr<Replay> replay;
+    if (o.replay && !loadReplay(*o.replay, replay)) return ExitStatus::BAD_USAGE;
+
     // The host's display language: --lang wins over the locale.
     if (o.lang) HostLanguage::setLanguage(*o.lang);
     Random::seed(o.seed ? *o.seed
@@ -166,7 +175,11 @@ int run(int argc, char** argv) {
     Engine engine;
     bool headless = o.headless || o.checkContent;
     engine.setHeadless(headless);
-    Systems systems(engine, o, headless);
+    Systems systems(engine, o, headless, WindowState::besideSave(PreferenceStore::instance().path()));
+    if (!systems.startError().empty()) {
+        std::fprintf(stderr, "nitro-circuit: %s\n", systems.startError().c_str());
+        return ExitStatus::FAILED;
+    }
     content::registerAll();
 
     if (o.checkContent) return content::runContentCheck(std::cout) == 0 ? 0 : 1;
@@ -182,6 +195,11 @@ int run(int argc, char** argv) {
         }
         applyRaceSetup(race);
         if (!o.scene) scene = RACE_SCENE_PREFIX + std::to_string(GameData::getMapID(GameData::selectedMap));
+    }
+    if (replay) {
+        setUpFromReplay(*replay);
+        scene = RACE_SCENE_PREFIX + std::to_string(GameData::getMapID(replay->map));
+        content::raceSceneOptions().replay = replay;
     }
     if (o.car) selectCar(*o.car, scene == "Showroom");
     if (o.paint) {
@@ -205,8 +223,12 @@ int run(int argc, char** argv) {
         return ExitStatus::BAD_USAGE;
     }
     content::raceSceneOptions().autopilot = o.autopilot;
-    engine.scenes().loadScene(scene);
+    // The loader opens the scene on the first frame, under the loading picture.
+    SceneLoader::scene = scene;
+    content::installSceneLoader();
 
+    ReplayRecorder* lastRecorder = nullptr;
+    std::shared_ptr<Replay> lastReplay;
     auto wallStart = std::chrono::steady_clock::now();
     long frames = 0;
     bool timedOut = false;
@@ -222,6 +244,12 @@ int run(int argc, char** argv) {
         engine.runFrame(dt);
         ++frames;
         tellPlayerOfFailedSave(!headless);
+        if (o.saveReplay) {
+            // The last race run, kept when its scene is left.
+            Scene* active = engine.scenes().activeScene();
+            lastRecorder = active ? active->findComponent<ReplayRecorder>() : nullptr;
+            if (lastRecorder && lastRecorder->recording()) lastReplay = lastRecorder->replay();
+        }
         if (o.untilResult && raceOver()) break;
         if (o.untilResult && Time::time() > RACE_TIME_LIMIT) {
             timedOut = true;
@@ -239,6 +267,7 @@ int run(int argc, char** argv) {
         report.saved = saved;
         if (!writeReport(o, report.toJson())) status = ExitStatus::FAILED;
     }
+    if (o.saveReplay && !saveReplay(*o.saveReplay, lastRecorder, lastReplay)) status = ExitStatus::FAILED;
     if (!saved) {
         std::fprintf(stderr, "nitro-circuit: the progress of this run could not be saved to %s\n",
                      PreferenceStore::instance().path().c_str());

@@ -5,7 +5,8 @@ namespace nc::app {
 // The program's exit statuses (the README's command-line section lists them).
 struct ExitStatus {
     static constexpr int OK = 0;
-    // Something the run was asked for failed: the report or the screenshot.
+    // Something the run needed failed: no display for a window, or the report,
+    // the screenshot or the replay could not be written.
     static constexpr int FAILED = 1;
     // A bad command line, or a save path that cannot be used.
     static constexpr int BAD_USAGE = 2;

@@ -42,6 +42,12 @@ struct Conflict {
 };
 
 const Conflict CONFLICTS[] = {
+    {[](const Options& o) {
+         return o.replay &&
+                (o.hasRaceSetup() || o.autopilot || o.untilResult || o.scene || o.saveReplay || o.report);
+     },
+     "--replay plays a recorded race: it takes no race set-up, --autopilot, --until-result, --scene, "
+     "--save-replay or --report"},
     {[](const Options& o) { return o.screenshot && !o.frames; }, "--screenshot needs --frames N"},
     {[](const Options& o) { return o.screenshot && o.headless; },
      "--screenshot cannot be used with --headless: a headless run draws no picture"},
@@ -94,6 +100,8 @@ const char* usageText() {
            "  --step S               every frame advances S seconds of game time (reproducible\n"
            "                         screenshots in a window)\n"
            "  --paint 0..10          paint colour of the player's car (in the showroom: the car on show)\n"
+           "  --fps N                keep to N frames per second without sync (0: uncapped)\n"
+           "  --ads break|instant    free coins after the 15 s sponsor break, or at once\n"
            "\n"
            "Race set-up (starts a race scene):\n"
            "  --map 0..5             Tokyo, Hanoi, New York, Nevada, China, Paris\n"
@@ -106,7 +114,11 @@ const char* usageText() {
            "  --car 0..9             the player's car\n"
            "  --autopilot            the computer drives the player's car\n"
            "  --until-result         run until the won or lost screen\n"
-           "  --report FILE|-        write the race result as JSON (- for standard output)\n";
+           "  --report FILE|-        write the race result as JSON (- for standard output)\n"
+           "\n"
+           "Replays:\n"
+           "  --save-replay FILE     at exit, write the replay of the last race run\n"
+           "  --replay FILE          play a saved replay instead of a race (headless: to its end)\n";
 }
 
 ParseResult parseCommandLine(int argc, const char* const* argv) {
@@ -179,6 +191,10 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             good = textOption(o.report);
         else if (arg == "--screenshot")
             good = textOption(o.screenshot);
+        else if (arg == "--replay")
+            good = textOption(o.replay);
+        else if (arg == "--save-replay")
+            good = textOption(o.saveReplay);
         else if (arg == "--lang") {
             good = textOption(o.lang);
             if (good && *o.lang != "zh" && *o.lang != "en") {
@@ -198,7 +214,18 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                     o.seed = n;
                 }
             }
-        } else if (arg == "--frames")
+        } else if (arg == "--ads") {
+            std::string_view v;
+            good = value(v);
+            if (good && v != "break" && v != "instant") {
+                r.error = "bad value for --ads: \"" + std::string(v) + "\" (expected break or instant)";
+                good = false;
+            } else if (good) {
+                o.instantAds = v == "instant";
+            }
+        } else if (arg == "--fps")
+            good = intOption(0, 1000, o.fps);
+        else if (arg == "--frames")
             good = intOption(1, 100000000, o.frames);
         else if (arg == "--map")
             good = intOption(0, 5, o.map);

@@ -29,6 +29,10 @@ struct Options {
     std::optional<std::string> quality;
     std::optional<float> step;
     std::optional<int> paint;
+    // Frames per second to keep to (0: uncapped, no sync); unset: the display's sync.
+    std::optional<int> fps;
+    // Rewarded videos grant at once instead of playing the sponsor break.
+    bool instantAds = false;
     // Race set-up.
     std::optional<int> map;
     std::optional<int> mode;
@@ -38,6 +42,9 @@ struct Options {
     std::optional<int> opponents;
     std::optional<int> level;
     std::optional<int> car;
+    // Replays: play a saved one instead of a race, or save the last race's.
+    std::optional<std::string> replay;
+    std::optional<std::string> saveReplay;
 
     bool hasRaceSetup() const {
         return map || mode || laps || duration || checkpoints || opponents || level || car;

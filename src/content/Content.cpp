@@ -6,6 +6,7 @@
 #include "content/scenes/MenuScenes.h"
 #include "content/scenes/ProfileScenes.h"
 #include "content/scenes/RaceScene.h"
+#include "content/ui/HostPages.h"
 #include "engine/core/Engine.h"
 
 namespace nc::content {
@@ -16,6 +17,7 @@ void registerAll() {
     registerMenuScenes();
     registerGarageScenes();
     registerProfileScenes();
+    installHostPages();
 }
 
 int runContentCheck(std::ostream& out) {

@@ -32,6 +32,8 @@ void MainMenu::onDestroy() {
 
 void MainMenu::update() {
     if (!Input::getKeyUp(Key::Escape)) return;
+    // The key closes the break or the privacy page over the menu, not the game.
+    if (ADManager::instance().pageShowing()) return;
     // A scene change under way is not undone by a key.
     if (LoadingWindow && LoadingWindow->activeInHierarchy()) return;
     OnClick("EXIT");

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "frontend/LoadingScreen.h"
+#include "frontend/SceneLoader.h"
 #include "race/GameData.h"
 
 namespace nc {
@@ -30,7 +31,9 @@ void SceneFlow::changeScene(GameObject* loadingWindow, const std::string& scene)
 }
 
 void SceneFlow::loadImmediately(const std::string& scene) {
-    Engine::instance().scenes().loadScene(scene);
+    if (!Engine::instance().scenes().loadScene(scene)) return;
+    // Built at the end of this frame: the frame shows the loading picture.
+    if (SceneLoader* loader = SceneLoader::get()) loader->cover();
 }
 
 void SceneFlow::leaveRace() {

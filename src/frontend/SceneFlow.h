@@ -24,7 +24,8 @@ public:
     // missing window (a scene set-up error) is logged and the scene is
     // loaded without one, so the player is never stranded.
     static void changeScene(GameObject* loadingWindow, const std::string& scene);
-    // Replaces the current scene at the end of the frame, without a window.
+    // Replaces the current scene at the end of the frame, without a window;
+    // the frame shows the loading picture (see SceneLoader).
     static void loadImmediately(const std::string& scene);
 
     // Normal game time again and the store on disk: every way out of a race.

@@ -162,6 +162,25 @@ constexpr const char* PHRASES[][2] = {
     {"玛莎拉蒂GT", "MASERATI GT"},
     {"梅赛德斯奔驰SLS", "MERCEDES-BENZ SLS"},
     {"保时捷911", "PORSCHE 911"},
+    // Records, the ghost car and replays.
+    {"最佳", "BEST"},
+    {"最佳单圈", "BEST LAP"},
+    {"新纪录", "NEW RECORD"},
+    {"回放", "REPLAY"},
+    {"幽灵车", "GHOST CAR"},
+    {"与最佳快速比赛同场竞技", "Race your best quick race"},
+    {"追尾视角", "CHASE"},
+    {"赛道视角", "TRACKSIDE"},
+    {"回放结束", "REPLAY OVER"},
+    // The sponsor break and the privacy page.
+    {"赞助商时间", "SPONSOR BREAK"},
+    {"奖励倒计时", "REWARD IN"},
+    {"隐私政策", "PRIVACY POLICY"},
+    {"游戏只在这台电脑上保存一个文件，\n里面是你的进度、车辆和设置：",
+     "The game keeps one file on this computer,\nwith your progress, cars and settings:"},
+    {"窗口大小保存在它旁边的 window.txt 文件中。", "The window's size is kept beside it, in window.txt."},
+    {"任何数据都不会离开这台电脑：\n游戏从不联网，也不向任何地方发送信息。",
+     "Nothing leaves this computer: the game never connects\nto a network and sends nothing anywhere."},
 };
 
 static_assert(sizeof(PHRASES) / sizeof(PHRASES[0]) == LanguageConfig::ROWS, "one phrase a row");

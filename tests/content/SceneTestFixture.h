@@ -52,6 +52,7 @@ protected:
             LanguageManager::resetForTests();
         }
         engine = std::make_unique<Engine>();
+        options.instantAds = true; // free coins at once; the break has its own tests
         systems = std::make_unique<app::Systems>(*engine, options, true);
         content::registerAll();
         if (setup_.autopilot) content::raceSceneOptions().autopilot = true;

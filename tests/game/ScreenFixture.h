@@ -2,6 +2,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
+#include "engine/platform/ADManager.h"
 #include "frontend/LoadingScreen.h"
 #include "game/ScratchProfiles.h"
 
@@ -52,6 +53,7 @@ protected:
         LoadingScreen::sceneName = "MainMenu";
         engine = std::make_unique<Engine>();
         installInput(*engine, true);
+        ADManager::instance().setVideoMode(ADManager::VideoMode::Instant); // as --ads instant
     }
     void TearDown() override {
         engine.reset();

@@ -1,5 +1,6 @@
 #include "content/cars/CarPrefabs.h"
 
+#include "content/cars/CarDetail.h"
 #include "content/cars/CarModels.h"
 #include "content/cars/CarTuning.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
 #include "race/GameData.h"
 #include "vehicles/CarData.h"
 #include "vehicles/LightBlastController.h"
@@ -43,14 +45,26 @@ std::shared_ptr<Material> sharedMaterial(const char* name, Color color, float gl
     return m;
 }
 
+std::shared_ptr<Material> contactShadowMaterial() {
+    auto m = sharedMaterial("ContactShadow", {0, 0, 0, 1}, 0, true, true);
+    m->texture = buildContactShadowTexture();
+    return m;
+}
+
 struct SharedLooks {
-    std::shared_ptr<Material> glass = sharedMaterial("CarGlass", {0.09f, 0.12f, 0.17f, 1}, 0.95f);
+    // Blue-grey rather than black, so the cabin stands out on a dark car.
+    std::shared_ptr<Material> glass = sharedMaterial("CarGlass", {0.15f, 0.19f, 0.25f, 1}, 0.95f);
+    std::shared_ptr<Material> trim = sharedMaterial("CarTrim", {1, 1, 1, 1}, 0.6f);
+    std::shared_ptr<Material> shadow = contactShadowMaterial();
     std::shared_ptr<Material> lamps = sharedMaterial("CarLamps", {1, 1, 1, 1}, 0.5f, true);
     std::shared_ptr<Material> wheels = sharedMaterial("CarWheels", {1, 1, 1, 1}, 0.25f);
     std::shared_ptr<Material> flame = sharedMaterial("NitroFlame", {1, 1, 1, 0.85f}, 0, true, true);
     std::array<CarMeshes, CAR_MODELS> bodies;
     std::array<std::shared_ptr<Mesh>, CAR_MODELS> leftWheels;
     std::array<std::shared_ptr<Mesh>, CAR_MODELS> rightWheels;
+    std::array<std::shared_ptr<Mesh>, CAR_MODELS> leftFarWheels;
+    std::array<std::shared_ptr<Mesh>, CAR_MODELS> rightFarWheels;
+    std::array<std::shared_ptr<Mesh>, CAR_MODELS> shadows;
     std::array<std::shared_ptr<Mesh>, CAR_MODELS> leftRims;
     std::array<std::shared_ptr<Mesh>, CAR_MODELS> rightRims;
     std::shared_ptr<Mesh> flameOuter = buildFlameMesh(0.9f, 0.11f, Vec4(1.0f, 0.55f, 0.12f, 1));
@@ -62,6 +76,9 @@ struct SharedLooks {
             bodies[car] = buildCarMeshes(shape);
             leftWheels[car] = buildWheelMesh(shape, -1);
             rightWheels[car] = buildWheelMesh(shape, 1);
+            leftFarWheels[car] = buildFarWheelMesh(shape, -1);
+            rightFarWheels[car] = buildFarWheelMesh(shape, 1);
+            shadows[car] = buildContactShadowMesh(shape);
             leftRims[car] = buildRimMesh(shape, -1);
             rightRims[car] = buildRimMesh(shape, 1);
         }
@@ -69,7 +86,7 @@ struct SharedLooks {
 };
 
 // Beyond this a wheel is a few pixels across and its spokes cannot be seen.
-constexpr float RIM_DISTANCE = 40;
+constexpr float RIM_DISTANCE = 32;
 
 // Meshes are built once and shared by every instance of a model.
 SharedLooks& looks() {
@@ -85,9 +102,17 @@ GameObject* child(GameObject* parent, const std::string& name, const Vec3& local
     return o;
 }
 
-void addRenderer(GameObject* o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
+MeshRenderer* addRenderer(GameObject* o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
     auto* r = o->addComponent<MeshRenderer>(std::move(mesh), std::move(material));
     r->castShadows = true;
+    return r;
+}
+
+void addContactShadow(GameObject* root, int car) {
+    GameObject* o = child(root, "ContactShadow", Vec3(0.0f));
+    MeshRenderer* r = addRenderer(o, looks().shadows[car], looks().shadow);
+    r->castShadows = false;
+    o->addComponent<ContactShadow>()->blob = r;
 }
 
 ParticleSystem* addBurst(GameObject* o, int count, float speed, float lifetime, float size0, float size1,
@@ -215,9 +240,19 @@ GameObject* createCar(int car) {
     Vec3 lo, hi;
     bodyBounds(shape, lo, hi);
 
-    addRenderer(child(root, "Body", Vec3(0.0f)), meshes.body, carPaintMaterial(car));
-    addRenderer(child(root, "Glass", Vec3(0.0f)), meshes.glass, looks().glass);
-    addRenderer(child(root, "Lamps", Vec3(0.0f)), meshes.lamps, looks().lamps);
+    auto* detail = root->addComponent<CarDetailLevel>();
+    MeshRenderer* bodyRenderer =
+        addRenderer(child(root, "Body", Vec3(0.0f)), meshes.body, carPaintMaterial(car));
+    MeshRenderer* glassRenderer = addRenderer(child(root, "Glass", Vec3(0.0f)), meshes.glass, looks().glass);
+    MeshRenderer* lampRenderer = addRenderer(child(root, "Lamps", Vec3(0.0f)), meshes.lamps, looks().lamps);
+    MeshRenderer* trimRenderer = addRenderer(child(root, "Trim", Vec3(0.0f)), meshes.trim, looks().trim);
+    // Lamps and trim lie on the body's skin: their shadows would only cost the shadow pass.
+    lampRenderer->castShadows = false;
+    trimRenderer->castShadows = false;
+    detail->swaps = {{bodyRenderer, meshes.body, meshes.farBody},
+                     {glassRenderer, meshes.glass, meshes.farGlass},
+                     {trimRenderer, meshes.trim, nullptr}};
+    addContactShadow(root, car);
 
     auto* body = root->addComponent<RigidBody>();
     body->setMass(shape.mass);
@@ -247,11 +282,14 @@ GameObject* createCar(int car) {
         tune.apply(*wheel, slot.front, slot.front ? frontShare : 1 - frontShare);
         colliders[i] = wheel;
         GameObject* model = child(root, slot.model, hub);
-        addRenderer(model, slot.side > 0 ? looks().rightWheels[car] : looks().leftWheels[car],
-                    looks().wheels);
+        const auto& nearWheel = slot.side > 0 ? looks().rightWheels[car] : looks().leftWheels[car];
+        const auto& farWheel = slot.side > 0 ? looks().rightFarWheels[car] : looks().leftFarWheels[car];
+        detail->swaps.push_back({addRenderer(model, nearWheel, looks().wheels), nearWheel, farWheel});
         GameObject* rim = child(model, "Rim", Vec3(0.0f));
-        addRenderer(rim, slot.side > 0 ? looks().rightRims[car] : looks().leftRims[car], looks().wheels);
-        rim->getComponent<MeshRenderer>()->cullDistance = RIM_DISTANCE;
+        MeshRenderer* rimRenderer =
+            addRenderer(rim, slot.side > 0 ? looks().rightRims[car] : looks().leftRims[car], looks().wheels);
+        rimRenderer->castShadows = false;
+        rimRenderer->cullDistance = RIM_DISTANCE;
         models[i] = &model->transform();
     }
     data->wheelFL = colliders[0];

@@ -26,9 +26,10 @@ std::string carPrefabPath(int car);
 std::shared_ptr<Material> carPaintMaterial(int car);
 
 // Builds car `car` (0..10) in the active scene at the origin: the body,
-// glass, lamps, four wheel models, four wheel colliders (front steer, rear
-// drive), rigid body, body collider, nitro flame, sparks, floating label,
-// light blast and CarData with every reference set.
+// glass, lamps, trim, four wheel models with their rims, four wheel colliders
+// (front steer, rear drive), rigid body, body collider, nitro flame, sparks,
+// floating label, light blast, a contact shadow, the distance level and
+// CarData with every reference set.
 GameObject* createCar(int car);
 
 } // namespace content

@@ -7,6 +7,7 @@
 #include "content/ui/Translation.h"
 #include "data/Achievement.h"
 #include "data/AchievementRules.h"
+#include "data/GhostSetting.h"
 #include "data/SettingScript.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -259,6 +260,16 @@ SettingScript* buildSettingScreen() {
     screen->vibrateOn->onValueChanged = [screen](bool) { screen->SetVibrateOn(); };
     text(c, "VibrationHint", Rect2D{CONTROL_X + 122, rowY(4), 300, ROW_H_S}, "Vibrate on crashes", 15,
          P::MUTED, ui::TextAnchor::MiddleLeft);
+
+    // The ghost car switch shares the last row, at its right end.
+    constexpr float GHOST_SWITCH_X = 660;
+    text(c, "GhostCaption", Rect2D{GHOST_SWITCH_X - 104, rowY(4), 96, ROW_H_S}, "GHOST CAR", 16, P::TEXT,
+         ui::TextAnchor::MiddleRight);
+    GhostSetting* ghosts = root->addComponent<GhostSetting>();
+    ghosts->ghostsOn = vibrationSwitch(c, rowY(4), profileArt);
+    ghosts->ghostsOn->gameObject()->setName("Ghosts");
+    ghosts->ghostsOn->background->rect.x = GHOST_SWITCH_X;
+    ghosts->ghostsOn->onValueChanged = [ghosts](bool) { ghosts->SetGhostsOn(); };
 
     screen->LoadingWindow = loadingWindow(root, art);
     placeTranslator(root);

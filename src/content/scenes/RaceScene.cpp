@@ -3,6 +3,7 @@
 #include "content/cars/CarPrefabs.h"
 #include "content/hud/RaceHud.h"
 #include "content/maps/CityBuilder.h"
+#include "content/replay/ReplayWiring.h"
 #include "content/sounds/GameSounds.h"
 #include "content/ui/RaceWindows.h"
 #include "engine/audio/AudioSource.h"
@@ -17,6 +18,8 @@
 #include "vehicles/Autopilot.h"
 #include "vehicles/CameraController.h"
 #include "vehicles/SoundManager.h"
+
+#include <utility>
 
 namespace nc::content {
 
@@ -42,6 +45,11 @@ RaceSceneOptions& raceSceneOptions() {
 void buildRaceScene(Scene& scene, int mapId) {
     maps::CityScene city = maps::buildCity(scene, mapId);
     if (!city.ok) Log::error("City " + std::to_string(mapId) + " was not built whole: " + city.error);
+    if (raceSceneOptions().replay) {
+        // A replay file is shown in the city without a race; once only.
+        buildReplayViewer(city, std::exchange(raceSceneOptions().replay, nullptr));
+        return;
+    }
 
     // The race camera: flies the camera path during the countdown, then chases.
     GameObject* camObject = GameObject::create("Main Camera");
@@ -93,6 +101,7 @@ void buildRaceScene(Scene& scene, int mapId) {
     menuRenderer->game = game;
     chase->game = game;
     buildRaceWindows(*game, *menuRenderer);
+    addReplays(*game, *cam, *chase, *menuRenderer, city);
 
     if (raceSceneOptions().autopilot) manager->addComponent<Autopilot>();
     (void)scene;

@@ -11,6 +11,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/MapCM.h"
 #include "frontend/MapQR.h"
+#include "frontend/MapRecordLabel.h"
 #include "frontend/QuickRace.h"
 #include "frontend/SplashScript.h"
 #include "race/CareerLevels.h"
@@ -273,6 +274,16 @@ MapCM* careerPanel(GameObject* parent, int level, GameObject* loadingWindow, Gam
     return panel;
 }
 
+// The best result on the map in the chosen mode, across from the reward caption.
+void quickRecordLine(GameObject* panel, int number) {
+    text(panel, "RecordCaption", Rect2D{PANEL_W - 16 - 150, 136, 62, 26}, "BEST", 13, P::MUTED,
+         ui::TextAnchor::MiddleRight);
+    MapRecordLabel* label = panel->addComponent<MapRecordLabel>();
+    label->index = number;
+    label->m_TextBest = text(panel, "Record", Rect2D{PANEL_W - 16 - 84, 136, 84, 26}, "-", 16, P::ACCENT,
+                             ui::TextAnchor::MiddleLeft, true);
+}
+
 MapQR* quickPanel(GameObject* parent, int number, GameObject* loadingWindow, const MenuArt& art) {
     const FA& fa = FA::get();
     PanelParts parts =
@@ -283,6 +294,7 @@ MapQR* quickPanel(GameObject* parent, int number, GameObject* loadingWindow, con
     panel->LoadingWindow = loadingWindow;
     panel->stras = parts.stars;
     text(o, "Caption", Rect2D{16, 136, PANEL_W - 32, 26}, "REWARD", 15, P::MUTED, ui::TextAnchor::MiddleLeft);
+    quickRecordLine(o, number);
     panel->txtP1 = rewardRow(o, 0, 0, "1ST", art);
     panel->txtP2 = rewardRow(o, 1, 0, "2ND", art);
     panel->txtP3 = rewardRow(o, 2, 0, "3RD", art);

@@ -4,6 +4,7 @@
 
 #include "content/ui/MenuArt.h"
 #include "content/ui/MenuWidgets.h"
+#include "content/ui/ResultExtras.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Ui.h"
 #include "frontend/GameOverMenu.h"
@@ -109,6 +110,10 @@ void buildRaceWindows(Game& game, MenuRenderer& hud) {
     LevelComplete* won = resultWindow<LevelComplete>("LevelComplete", "RACE WON", P::GOLD, art, hud);
     GameOverMenu* lost = resultWindow<GameOverMenu>("GameOverMenu", "RACE LOST", P::RED, art, hud);
     PauseMenu* paused = pauseWindow(art, hud);
+    addRecordStrip(won->gameObject(), art);
+    addRecordStrip(lost->gameObject(), art);
+    addReplayButton(won->gameObject(), art);
+    addReplayButton(lost->gameObject(), art);
     // Last, so that it is drawn over the window that opens it.
     GameObject* loading = loadingWindow(art);
     won->LoadingWindow = loading;

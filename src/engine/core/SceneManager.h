@@ -50,6 +50,8 @@ public:
     std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
     // End-of-frame step: runs due loads. Called by the engine.
     void advanceLoads();
+    // Whether a load has been asked for and the scene is not built yet.
+    bool isLoading() const { return !pendingLoad_.empty() || !asyncLoads_.empty(); }
     // Unloads the active scene and leaves an empty one (for tests and exit).
     void unloadActive();
 

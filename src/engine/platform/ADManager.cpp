@@ -15,10 +15,19 @@ void ADManager::yeshowInsert() {
     Log::debug("Interstitial requested (none on this platform)");
 }
 
-void ADManager::showVideo(std::function<void()> success, std::function<void()> /*failure*/) {
-    // No video to show here, so the reward is granted as if it was watched.
-    Log::info("Rewarded video: granted (no video service on this platform)");
-    if (success) success();
+void ADManager::showVideo(std::function<void()> success, std::function<void()> failure) {
+    if (videoMode_ == VideoMode::Instant) {
+        Log::info("Rewarded video: granted at once (--ads instant)");
+        if (success) success();
+        return;
+    }
+    if (!videoPlayer_ || pageShowing_) {
+        Log::warning(pageShowing_ ? "Rewarded video: the screen is covered by another page"
+                                  : "Rewarded video: nothing to show it with");
+        if (failure) failure();
+        return;
+    }
+    videoPlayer_(std::move(success), std::move(failure));
 }
 
 void ADManager::exitGame() {
@@ -30,6 +39,10 @@ void ADManager::exitGame() {
 }
 
 void ADManager::yizc() {
+    if (privacyPage_) {
+        privacyPage_();
+        return;
+    }
     Log::info("Privacy policy: all progress is kept on this computer; nothing is sent anywhere.");
 }
 

@@ -3,9 +3,22 @@
 #include "engine/core/Log.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <epoxy/gl.h>
 
 namespace nc {
+
+bool Window::displayAvailable() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // With no display SDL falls back to drawing off screen, where nobody
+    // would see the game; that counts only when it was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    bool any = SDL_GetNumVideoDisplays() > 0 && (!invisible || (asked && SDL_strcmp(asked, driver) == 0));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return any;
+}
 
 Window::Window() = default;
 Window::~Window() {
@@ -34,9 +47,14 @@ bool Window::open(const WindowOptions& options) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int w = options.width > 0 ? options.width : 800;
     int h = options.height > 0 ? options.height : 480;
+    // A size remembered from a bigger display still fits this one.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        w = std::min(w, usable.w);
+        h = std::min(h, usable.h);
+    }
     window_ =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
@@ -57,7 +75,10 @@ bool Window::open(const WindowOptions& options) {
         close();
         return false;
     }
-    fullscreen_ = options.fullscreen;
+    restoreW_ = w;
+    restoreH_ = h;
+    SDL_GetWindowPosition(window_, &restoreX_, &restoreY_);
+    setFullscreen(options.fullscreen);
     setVsync(options.vsync);
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
@@ -82,29 +103,66 @@ void Window::close() {
 
 void Window::setFullscreen(bool fullscreen) {
     if (!window_ || fullscreen == fullscreen_) return;
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::warning(std::string("Cannot switch full screen: ") + SDL_GetError());
-        return;
+    if (fullscreen) {
+        // The full-screen flag of SDL asks the window manager; with none the
+        // window keeps its size while SDL reports the display's, and the
+        // picture is cropped. Moving and sizing the window ourselves works
+        // either way.
+        SDL_Rect display;
+        int index = SDL_GetWindowDisplayIndex(window_);
+        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) != 0) {
+            Log::warning(std::string("Cannot switch full screen: ") + SDL_GetError());
+            return;
+        }
+        SDL_GetWindowPosition(window_, &restoreX_, &restoreY_);
+        SDL_GetWindowSize(window_, &restoreW_, &restoreH_);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+        SDL_RaiseWindow(window_);
+    } else {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, restoreW_, restoreH_);
+        SDL_SetWindowPosition(window_, restoreX_, restoreY_);
     }
     fullscreen_ = fullscreen;
 }
 
 void Window::setSize(int width, int height) {
     if (!window_ || width <= 0 || height <= 0) return;
-    SDL_SetWindowSize(window_, width, height);
+    restoreW_ = width;
+    restoreH_ = height;
+    if (!fullscreen_) SDL_SetWindowSize(window_, width, height);
+}
+
+void Window::windowedSize(int& width, int& height) const {
+    if (window_ && !fullscreen_) {
+        SDL_GetWindowSize(window_, &width, &height);
+        return;
+    }
+    width = restoreW_;
+    height = restoreH_;
 }
 
 void Window::setTitle(const std::string& title) {
     if (window_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
-void Window::setVsync(bool vsync) {
-    if (!window_) return;
+VsyncMode Window::setVsync(bool vsync) {
+    if (!window_) return vsync_ = VsyncMode::Off;
     if (!vsync) {
         SDL_GL_SetSwapInterval(0);
-        return;
+        return vsync_ = VsyncMode::Off;
     }
-    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (SDL_GL_SetSwapInterval(-1) == 0) return vsync_ = VsyncMode::Adaptive;
+    if (SDL_GL_SetSwapInterval(1) == 0) return vsync_ = VsyncMode::On;
+    return vsync_ = VsyncMode::Off;
+}
+
+int Window::refreshRate() const {
+    SDL_DisplayMode mode;
+    if (!window_ || SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 int Window::width() const {

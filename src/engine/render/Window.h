@@ -11,14 +11,21 @@ struct WindowOptions {
     int height = 480;
     bool fullscreen = false; // desktop-sized full screen
     bool resizable = true;
-    bool vsync = false;  // on: adaptive sync where the driver has it, else plain sync
+    bool vsync = true;   // adaptive sync where the driver has it, else plain sync
     bool hidden = false; // create the window without showing it (off-screen tests)
     std::string title = "Nitro Circuit";
 };
 
+// What the swap does about the display's refresh.
+enum class VsyncMode { Off, On, Adaptive };
+
 // The game window with its OpenGL 3.3 core context, on SDL2.
 class Window {
 public:
+    // Whether a video display can be reached at all (false: no X server or
+    // Wayland compositor, DISPLAY unset).
+    static bool displayAvailable();
+
     Window();
     ~Window();
     Window(const Window&) = delete;
@@ -30,12 +37,23 @@ public:
     void close();
     bool isOpen() const { return window_ != nullptr; }
 
+    // Desktop full screen as a borderless window over the whole display:
+    // the display's mode is left alone, and it works with no window manager
+    // to obey a full-screen request. Off again restores the window's size
+    // and place from before.
     void setFullscreen(bool fullscreen);
     bool isFullscreen() const { return fullscreen_; }
-    // Window size in screen coordinates; leaves full screen when asked to.
+    // Window size in screen coordinates. In full screen it is the size the
+    // window gets back when full screen is left.
     void setSize(int width, int height);
+    // The size the window has, or had before full screen.
+    void windowedSize(int& width, int& height) const;
     void setTitle(const std::string& title);
-    void setVsync(bool vsync);
+    // Asks for sync (adaptive first) or none; returns what the driver took.
+    VsyncMode setVsync(bool vsync);
+    VsyncMode vsync() const { return vsync_; }
+    // The display's refresh rate in hertz, 0 when it does not say.
+    int refreshRate() const;
 
     // Size of the window and of its drawable area in pixels (equal unless
     // the display scales).
@@ -52,6 +70,9 @@ private:
     void* context_ = nullptr;
     bool fullscreen_ = false;
     bool videoInit_ = false;
+    VsyncMode vsync_ = VsyncMode::Off;
+    // Where the window was before full screen.
+    int restoreX_ = 0, restoreY_ = 0, restoreW_ = 800, restoreH_ = 480;
 };
 
 } // namespace nc

@@ -102,3 +102,43 @@ TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
         EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
     }
 }
+
+TEST(CommandLineTest, ReplayOptions) {
+    ParseResult saved = parse({"--headless", "--autopilot", "--until-result", "--save-replay", "race.ncr"});
+    ASSERT_TRUE(saved.ok()) << saved.error;
+    EXPECT_EQ(*saved.options.saveReplay, "race.ncr");
+    ParseResult played = parse({"--replay", "race.ncr", "--frames", "600", "--lang", "zh"});
+    ASSERT_TRUE(played.ok()) << played.error;
+    EXPECT_EQ(*played.options.replay, "race.ncr");
+    // A replay is a recorded race: nothing may set up another one.
+    for (std::vector<const char*> extra : std::vector<std::vector<const char*>>{{"--map", "2"},
+                                                                                {"--autopilot"},
+                                                                                {"--until-result"},
+                                                                                {"--scene", "SLevel_1"},
+                                                                                {"--save-replay", "b.ncr"},
+                                                                                {"--report", "-"}}) {
+        std::vector<const char*> args = {"--replay", "race.ncr"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ParseResult r = parse(args);
+        EXPECT_FALSE(r.ok()) << extra[0];
+        EXPECT_NE(r.error.find("--replay plays a recorded race"), std::string::npos) << r.error;
+    }
+    EXPECT_FALSE(parse({"--replay"}).ok());
+    EXPECT_FALSE(parse({"--save-replay", ""}).ok());
+}
+
+TEST(CommandLineTest, FrameRateAndSponsorBreak) {
+    Options plain = parse({}).options;
+    EXPECT_FALSE(plain.fps);        // the display's sync
+    EXPECT_FALSE(plain.instantAds); // the break plays
+    ParseResult r = parse({"--fps", "0", "--ads", "instant"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(*r.options.fps, 0);
+    EXPECT_TRUE(r.options.instantAds);
+    EXPECT_FALSE(parse({"--ads", "break"}).options.instantAds);
+    for (auto args : {std::vector<const char*>{"--fps", "-1"}, {"--fps", "fast"}, {"--ads", "never"}}) {
+        ParseResult bad = parse(args);
+        EXPECT_FALSE(bad.ok());
+        EXPECT_NE(bad.error.find(std::string("bad value for ") + args[0]), std::string::npos) << bad.error;
+    }
+}

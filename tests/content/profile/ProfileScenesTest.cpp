@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
+#include "engine/platform/ADManager.h"
 #include "engine/platform/HostLanguage.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Canvas2D.h"
@@ -41,6 +42,7 @@ struct ProfileScenesTest : ::testing::Test {
         LanguageManager::resetForTests();
         engine = std::make_unique<Engine>();
         installInput(*engine, true);
+        ADManager::instance().setVideoMode(ADManager::VideoMode::Instant); // as --ads instant
         content::registerProfileScenes();
         engine->scenes().registerScene("MainMenu", [](Scene&) { GameObject::create("Marker:MainMenu"); });
     }

@@ -133,7 +133,8 @@ TEST_F(RaceWindowsTest, ButtonsAreBigAndTheWalletSitsTopRight) {
         w->setActive(true);
         engine->runFrame(FRAME);
         auto buttons = w->getComponentsInChildren<ui::Button>();
-        EXPECT_EQ(buttons.size(), 3u) << w->name();
+        // The result screens add REPLAY to their three ways out.
+        EXPECT_EQ(buttons.size(), w == game->PausedWindow ? 3u : 4u) << w->name();
         for (ui::Button* b : buttons) {
             EXPECT_GE(b->canvasRect().height, 48) << w->name() << " " << b->label->text;
             const Rect2D& r = b->canvasRect();

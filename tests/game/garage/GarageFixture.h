@@ -3,6 +3,7 @@
 #include "data/ProfileManager.h"
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
+#include "engine/platform/ADManager.h"
 #include "engine/ui/Ui.h"
 #include "frontend/LoadingScreen.h"
 #include "game/ScratchProfiles.h"
@@ -27,6 +28,7 @@ struct GarageTest : ::testing::Test {
         LoadingScreen::sceneName = "MainMenu";
         engine = std::make_unique<Engine>();
         installInput(*engine, true);
+        ADManager::instance().setVideoMode(ADManager::VideoMode::Instant); // as --ads instant
         for (std::string name : {"MainMenu", "CareerMod", "SLevel_0", "SLevel_1", "SLevel_2", "SLevel_3",
                                  "SLevel_4", "SLevel_5"})
             engine->scenes().registerScene(name, [name](Scene&) { GameObject::create("Marker:" + name); });

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace nc {
+
+// The window's size and full-screen state between starts, in a small plain
+// text file of its own beside the saved progress (not in the encrypted
+// store: it is the desktop's business, not the player's progress):
+//
+//   width 1024
+//   height 600
+//   fullscreen 0
+//
+// A file that is missing, damaged or out of range is ignored as a whole.
+struct WindowState {
+    static constexpr int MIN_SIZE = 160;
+    static constexpr int MAX_SIZE = 16384;
+    static constexpr const char* FILE_NAME = "window.txt";
+
+    int width = 800;
+    int height = 480;
+    bool fullscreen = false;
+
+    // The file beside a save file.
+    static std::filesystem::path besideSave(const std::filesystem::path& saveFile);
+    static std::optional<WindowState> parse(const std::string& text);
+    std::string format() const;
+
+    static std::optional<WindowState> load(const std::filesystem::path& file);
+    // Written whole or not at all (a temporary file renamed over the old one).
+    bool save(const std::filesystem::path& file) const;
+};
+
+} // namespace nc

@@ -1,0 +1,60 @@
+// Full screen in a real window with no window manager (run under Xvfb, as
+// the other windowed render tests; skipped without a display).
+#include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace nc {
+namespace {
+
+// Lets the X server and SDL agree on the window's new size (a loaded
+// machine can take a while), for at most two seconds.
+void settle(Window& window, int width) {
+    for (int i = 0; i < 200; ++i) {
+        SDL_PumpEvents();
+        int w = 0, h = 0;
+        window.drawableSize(w, h);
+        if (w == width && i >= 5) return;
+        SDL_Delay(10);
+    }
+}
+
+TEST(WindowedRenderFullScreen, CoversTheDisplayAndTheSecondPressRestores) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    Engine engine;
+    WindowOptions o;
+    o.width = 320;
+    o.height = 192;
+    Renderer* renderer = installRenderer(engine, false, o);
+    ASSERT_NE(renderer, nullptr);
+    if (renderer->isHeadless()) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
+    Window* window = renderer->window();
+    SDL_Rect display;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+
+    renderer->setFullscreen(true);
+    settle(*window, display.w);
+    engine.runFrame(1.0f / 60);
+    EXPECT_TRUE(renderer->isFullscreen());
+    // The picture is the display's size, and so is the window it is shown in.
+    EXPECT_EQ(renderer->width(), display.w);
+    EXPECT_EQ(renderer->height(), display.h);
+    EXPECT_EQ(window->width(), display.w);
+    int w = 0, h = 0;
+    window->windowedSize(w, h);
+    EXPECT_EQ(w, 320); // what the second press goes back to
+    EXPECT_EQ(h, 192);
+
+    renderer->setFullscreen(false);
+    settle(*window, 320);
+    engine.runFrame(1.0f / 60);
+    EXPECT_FALSE(renderer->isFullscreen());
+    EXPECT_EQ(renderer->width(), 320);
+    EXPECT_EQ(renderer->height(), 192);
+}
+
+} // namespace
+} // namespace nc
