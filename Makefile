@@ -1,12 +1,14 @@
 # make run   - set up, build Release, start the game
 # make test  - set up, build, run every test
 # make bench - set up, build Release, run the benchmarks
+# make test-sanitize - set up, build with AddressSanitizer and
+#              UndefinedBehaviorSanitizer, run the tests and a few headless races
 # make screenshots - set up, build Release, write the picture gallery to $(BUILD)/screenshots
 BUILD ?= build
 JOBS ?= $(shell nproc)
 RUN_ARGS ?=
 
-.PHONY: deps build release run test bench screenshots clean format
+.PHONY: deps build release run test test-sanitize bench screenshots clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -27,6 +29,13 @@ run: release
 
 test: build
 	cd $(BUILD)/test && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# Its own build folder; the sanitizer settings also cover the test discovery
+# that runs while building.
+test-sanitize: deps
+	cmake -S . -B $(BUILD)/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNC_SANITIZE=ON -DNC_BUILD_BENCH=OFF >/dev/null
+	bash -c ". scripts/sanitize/env.sh && cmake --build $(BUILD)/sanitize -j $(JOBS)"
+	JOBS=$(JOBS) bash scripts/sanitize/run.sh $(BUILD)/sanitize
 
 bench: release
 	$(BUILD)/release/nc_bench --benchmark_filter=-WindowedRace

@@ -36,3 +36,11 @@ function(nc_tests name dir)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "NC_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# -DNC_SANITIZE=ON: AddressSanitizer and UndefinedBehaviorSanitizer on every
+# target, stopping at the first report (make test-sanitize).
+option(NC_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(NC_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()

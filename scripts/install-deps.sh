@@ -13,6 +13,11 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev fontconfig libpng-dev
   fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth
+  # make test-sanitize: the AddressSanitizer and UndefinedBehaviorSanitizer
+  # run-time libraries of the compiler.
+  libasan8 libubsan1
+  # The save-file tests: flock, setpriv.
+  util-linux
 )
 
 missing=()

@@ -13,17 +13,21 @@
 #include "engine/platform/HostLanguage.h"
 #include "engine/platform/WindowState.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/SaveLock.h"
 #include "engine/render/QualitySettings.h"
 #include "frontend/SceneLoader.h"
 #include "race/CareerLevels.h"
 #include "race/Game.h"
 #include "race/GameData.h"
+#include "race/RaceTimeLimit.h"
 #include "race/Replay.h"
 #include "race/ReplayRecorder.h"
-#include "race/RaceTimeLimit.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -104,23 +108,76 @@ bool writeReport(const Options& o, const std::string& json) {
     return true;
 }
 
+// Why the game cannot start on its save file: on standard error, and in a
+// message box when the player started it in a window (and so sees no terminal).
+int refuseToStart(const Options& o, int status, const std::string& message) {
+    std::fprintf(stderr, "nitro-circuit: %s\n", message.c_str());
+    if (!o.headless && !o.checkContent)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Nitro Circuit", message.c_str(), nullptr);
+    return status;
+}
+
+// Locks the save file (--prefs FILE, else the default one) and opens the
+// store on it. Returns ExitStatus::OK, or the status to exit with after the
+// message has been given.
+int openSaveFile(const Options& o, std::unique_ptr<SaveLock>& lock) {
+    const std::filesystem::path file =
+        o.prefs ? std::filesystem::path(*o.prefs) : PreferenceStore::defaultPath();
+    if (file.empty())
+        return refuseToStart(o, ExitStatus::BAD_USAGE,
+                             "there is no home folder to keep progress in (HOME is unset and the user has no "
+                             "passwd entry); give a save file with --prefs FILE");
+    lock = std::make_unique<SaveLock>(file);
+    if (lock->status() == SaveLock::IN_USE)
+        return refuseToStart(o, ExitStatus::SAVE_IN_USE,
+                             "the save file " + file.string() +
+                                 " is in use by another game; close that game first, or give another save "
+                                 "file with --prefs FILE");
+    if (lock->status() != SaveLock::LOCKED)
+        return refuseToStart(o, ExitStatus::BAD_USAGE,
+                             "cannot use the save file " + file.string() + ": " + lock->error());
+    const PreferenceStore& store = PreferenceStore::open(file);
+    if (store.refused())
+        return refuseToStart(o, ExitStatus::BAD_USAGE,
+                             "cannot use the save file " + file.string() + ": " + store.refusal());
+    return ExitStatus::OK;
+}
+
+// The first save that fails in a windowed game is told to the player once,
+// in a message box over the game; the log has every failure.
+void tellPlayerOfFailedSave(bool windowed) {
+    PreferenceStore& store = PreferenceStore::instance();
+    if (store.lastFlushSucceeded()) return;
+    const std::string notice = store.takeFailureNotice();
+    if (notice.empty() || !windowed) return;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Nitro Circuit: progress not saved", notice.c_str(),
+                                 nullptr) != 0)
+        std::fprintf(stderr, "nitro-circuit: %s\n", notice.c_str());
+}
+
 } // namespace
 
 int run(int argc, char** argv) {
     ParseResult parsed = parseCommandLine(argc, argv);
     if (!parsed.ok()) {
         std::fprintf(stderr, "nitro-circuit: %s\n", parsed.error.c_str());
-        return 2;
+        return ExitStatus::BAD_USAGE;
     }
     const Options& o = parsed.options;
     if (o.help) {
         std::fputs(usageText(), stdout);
-        return 0;
+        return ExitStatus::OK;
     }
+    // A file-size limit must fail a write (handled), not end the game mid-save.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // The simulator plays on a new save of its own, never the player's.
     if (o.careerSim) return runCareerSim(o);
+    // Held until the process ends: one game per save file.
+    std::unique_ptr<SaveLock> saveLock;
+    if (int status = openSaveFile(o, saveLock); status != ExitStatus::OK) return status;
 
     std::shared_ptr<Replay> replay;
-    if (o.replay && !loadReplay(*o.replay, replay)) return 2;
+    if (o.replay && !loadReplay(*o.replay, replay)) return ExitStatus::BAD_USAGE;
 
     // The host's display language: --lang wins over the locale.
     if (o.lang) HostLanguage::setLanguage(*o.lang);
@@ -129,15 +186,10 @@ int run(int argc, char** argv) {
     Engine engine;
     bool headless = o.headless || o.checkContent;
     engine.setHeadless(headless);
-    if (o.prefs)
-        PreferenceStore::open(*o.prefs);
-    else
-        PreferenceStore::open(PreferenceStore::defaultPath());
-
     Systems systems(engine, o, headless, WindowState::besideSave(PreferenceStore::instance().path()));
     if (!systems.startError().empty()) {
         std::fprintf(stderr, "nitro-circuit: %s\n", systems.startError().c_str());
-        return 1;
+        return ExitStatus::FAILED;
     }
     content::registerAll();
 
@@ -164,7 +216,10 @@ int run(int argc, char** argv) {
     if (o.paint) {
         ProfileManager::init();
         UserProfile* user = ProfileManager::userProfile;
-        user->CarProfile()[user->SelectedCar()].setColor(*o.paint);
+        // The selection comes from the save, which may hold any number.
+        const int car = user->SelectedCar();
+        if (car >= 0 && car < static_cast<int>(user->CarProfile().size()))
+            user->CarProfile()[static_cast<std::size_t>(car)].setColor(*o.paint);
     }
     int quality = -1;
     if (o.quality) {
@@ -176,7 +231,7 @@ int run(int argc, char** argv) {
         for (const auto& name : engine.scenes().sceneNames())
             std::fprintf(stderr, " %s", name.c_str());
         std::fprintf(stderr, "\n");
-        return 2;
+        return ExitStatus::BAD_USAGE;
     }
     content::raceSceneOptions().autopilot = o.autopilot;
     // The loader opens the scene on the first frame, under the loading picture.
@@ -199,6 +254,7 @@ int run(int argc, char** argv) {
         }
         engine.runFrame(dt);
         ++frames;
+        tellPlayerOfFailedSave(!headless);
         if (o.saveReplay) {
             // The last race run, kept when its scene is left.
             Scene* active = engine.scenes().activeScene();
@@ -213,15 +269,23 @@ int run(int argc, char** argv) {
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-    if (o.screenshot && !systems.saveScreenshot(*o.screenshot)) return 1;
+    // Saved first, so that the report can tell whether it was.
+    const bool saved = PreferenceStore::instance().flush();
+    int status = timedOut ? ExitStatus::TIMED_OUT : ExitStatus::OK;
+    if (o.screenshot && !systems.saveScreenshot(*o.screenshot)) status = ExitStatus::FAILED;
     if (o.report) {
         RaceReport report = RaceReport::collect(engine, frames, wall, timedOut);
-        if (!writeReport(o, report.toJson())) return 1;
+        report.saved = saved;
+        if (!writeReport(o, report.toJson())) status = ExitStatus::FAILED;
     }
-    if (o.saveReplay && !saveReplay(*o.saveReplay, lastRecorder, lastReplay)) return 1;
-    PreferenceStore::instance().flush();
-    if (timedOut) return 3;
-    return 0;
+    if (o.saveReplay && !saveReplay(*o.saveReplay, lastRecorder, lastReplay)) status = ExitStatus::FAILED;
+    if (!saved) {
+        std::fprintf(stderr, "nitro-circuit: the progress of this run could not be saved to %s\n",
+                     PreferenceStore::instance().path().c_str());
+        tellPlayerOfFailedSave(!headless);
+        return ExitStatus::NOT_SAVED;
+    }
+    return status;
 }
 
 } // namespace nc::app

@@ -29,7 +29,67 @@ bool parseFloat(std::string_view text, double lo, double hi, double& out) {
     return true;
 }
 
+// A value that is itself an option is a value left out: "--prefs --headless"
+// must not save progress into a file called "--headless".
+bool looksLikeOption(std::string_view text) {
+    return text.rfind("--", 0) == 0 || text == "-h";
+}
+
+// Pairs of options that cannot work together, refused before anything runs.
+struct Conflict {
+    bool (*applies)(const Options&);
+    const char* message;
+};
+
+const Conflict CONFLICTS[] = {
+    {[](const Options& o) {
+         return o.replay &&
+                (o.hasRaceSetup() || o.autopilot || o.untilResult || o.scene || o.saveReplay || o.report);
+     },
+     "--replay plays a recorded race: it takes no race set-up, --autopilot, --until-result, --scene, "
+     "--save-replay or --report"},
+    {[](const Options& o) {
+         return o.careerSim && (o.map || o.mode || o.laps || o.duration || o.checkpoints || o.opponents ||
+                                o.level || o.scene || o.frames || o.autopilot || o.untilResult ||
+                                o.screenshot || o.replay || o.saveReplay);
+     },
+     "--career-sim plays the whole career by itself; only --seed, --prefs, --report and --car go with it"},
+    // The HUD would show one number and the end rule ask for the level's own.
+    {[](const Options& o) { return o.checkpoints && o.level && *o.level >= 0; },
+     "--checkpoints is for quick races; a career level needs the checkpoints it sets"},
+    {[](const Options& o) { return o.screenshot && !o.frames; }, "--screenshot needs --frames N"},
+    {[](const Options& o) { return o.screenshot && o.headless; },
+     "--screenshot cannot be used with --headless: a headless run draws no picture"},
+    {[](const Options& o) { return o.screenshot && o.checkContent; },
+     "--screenshot cannot be used with --check-content, which opens no window"},
+    {[](const Options& o) { return o.report && o.checkContent; },
+     "--report cannot be used with --check-content, which runs no race"},
+    {[](const Options& o) { return o.untilResult && o.checkContent; },
+     "--until-result cannot be used with --check-content, which runs no race"},
+};
+
 } // namespace
+
+std::string echoed(std::string_view value) {
+    std::string out;
+    const bool cut = value.size() > ECHO_LIMIT;
+    if (cut) {
+        value = value.substr(0, ECHO_LIMIT);
+        // Do not end inside a UTF-8 sequence.
+        while (!value.empty() && (static_cast<unsigned char>(value.back()) & 0xC0) == 0x80)
+            value.remove_suffix(1);
+        if (!value.empty() && static_cast<unsigned char>(value.back()) >= 0xC0) value.remove_suffix(1);
+    }
+    for (char c : value)
+        out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+    return cut ? out + "..." : out;
+}
+
+std::string checkCombinations(const Options& o) {
+    for (const Conflict& c : CONFLICTS)
+        if (c.applies(o)) return c.message;
+    return {};
+}
 
 const char* usageText() {
     return "Usage: nitro-circuit [options]\n"
@@ -84,6 +144,12 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                 r.error = "option " + std::string(arg) + " needs a value";
                 return false;
             }
+            std::string_view next = argv[i + 1];
+            if (looksLikeOption(next)) {
+                r.error = "option " + std::string(arg) + " needs a value, not the option \"" + echoed(next) +
+                          "\" (a file name that starts with -- can be given as ./" + echoed(next) + ")";
+                return false;
+            }
             out = argv[++i];
             return true;
         };
@@ -92,7 +158,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             if (!value(v)) return false;
             long long n;
             if (!parseInt(v, lo, hi, n)) {
-                r.error = "bad value for " + std::string(arg) + ": \"" + std::string(v) +
+                r.error = "bad value for " + std::string(arg) + ": \"" + echoed(v) +
                           "\" (expected a whole number " + std::to_string(lo) + ".." + std::to_string(hi) +
                           ")";
                 return false;
@@ -105,6 +171,12 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             if (!value(v)) return false;
             if (v.empty()) {
                 r.error = "option " + std::string(arg) + " needs a non-empty value";
+                return false;
+            }
+            if (v.size() > TEXT_VALUE_LIMIT) {
+                r.error = "bad value for " + std::string(arg) + ": \"" + echoed(v) + "\" (" +
+                          std::to_string(v.size()) + " bytes; at most " + std::to_string(TEXT_VALUE_LIMIT) +
+                          ")";
                 return false;
             }
             target = std::string(v);
@@ -141,7 +213,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         else if (arg == "--lang") {
             good = textOption(o.lang);
             if (good && *o.lang != "zh" && *o.lang != "en") {
-                r.error = "bad value for --lang: \"" + *o.lang + "\" (expected zh or en)";
+                r.error = "bad value for --lang: \"" + echoed(*o.lang) + "\" (expected zh or en)";
                 good = false;
             }
         } else if (arg == "--seed") {
@@ -151,7 +223,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             if (good) {
                 auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
                 if (ec != std::errc() || ptr != v.data() + v.size()) {
-                    r.error = "bad value for --seed: \"" + std::string(v) + "\" (expected a whole number)";
+                    r.error = "bad value for --seed: \"" + echoed(v) + "\" (expected a whole number)";
                     good = false;
                 } else {
                     o.seed = n;
@@ -188,7 +260,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             good = textOption(o.quality);
             const auto& names = QualitySettings::names();
             if (good && std::find(names.begin(), names.end(), *o.quality) == names.end()) {
-                r.error = "bad value for --quality: \"" + *o.quality + "\" (expected one of";
+                r.error = "bad value for --quality: \"" + echoed(*o.quality) + "\" (expected one of";
                 for (const auto& n : names)
                     r.error += " " + n;
                 r.error += ")";
@@ -199,7 +271,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             good = value(v);
             double d;
             if (good && !parseFloat(v, 0.001, 0.5, d)) {
-                r.error = "bad value for --step: \"" + std::string(v) + "\" (expected seconds, 0.001..0.5)";
+                r.error = "bad value for --step: \"" + echoed(v) + "\" (expected seconds, 0.001..0.5)";
                 good = false;
             } else if (good) {
                 o.step = static_cast<float>(d);
@@ -209,7 +281,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             good = value(v);
             double d;
             if (good && !parseFloat(v, 1, 36000, d)) {
-                r.error = "bad value for --duration: \"" + std::string(v) + "\" (expected seconds, 1..36000)";
+                r.error = "bad value for --duration: \"" + echoed(v) + "\" (expected seconds, 1..36000)";
                 good = false;
             } else if (good) {
                 o.duration = static_cast<float>(d);
@@ -225,40 +297,18 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                 else if (v == "checkpoint")
                     o.mode = 2;
                 else {
-                    r.error = "bad value for --mode: \"" + std::string(v) +
+                    r.error = "bad value for --mode: \"" + echoed(v) +
                               "\" (expected normal, timetrial or checkpoint)";
                     good = false;
                 }
             }
         } else {
-            r.error = "unknown option \"" + std::string(arg) + "\" (see --help)";
+            r.error = "unknown option \"" + echoed(arg) + "\" (see --help)";
             good = false;
         }
         if (!good) return r;
     }
-    if (o.replay &&
-        (o.hasRaceSetup() || o.autopilot || o.untilResult || o.scene || o.saveReplay || o.report)) {
-        r.error = "--replay plays a recorded race: it takes no race set-up, --autopilot, --until-result, "
-                  "--scene, --save-replay or --report";
-        return r;
-    }
-    if (o.careerSim &&
-        (o.map || o.mode || o.laps || o.duration || o.checkpoints || o.opponents || o.level || o.scene ||
-         o.frames || o.autopilot || o.untilResult || o.screenshot || o.replay || o.saveReplay)) {
-        r.error = "--career-sim plays the whole career by itself; only --seed, --prefs, --report and --car "
-                  "go with it";
-        return r;
-    }
-    if (o.checkpoints && o.level && *o.level >= 0) {
-        // The HUD would show one number and the end rule ask for the level's own.
-        r.error = "--checkpoints is for quick races; career level " + std::to_string(*o.level) +
-                  " needs the checkpoints its level sets";
-        return r;
-    }
-    if (o.screenshot && !o.frames) {
-        r.error = "--screenshot needs --frames N";
-        return r;
-    }
+    r.error = checkCombinations(o);
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace nc::app {
 
@@ -57,7 +58,19 @@ struct ParseResult {
     bool ok() const { return error.empty(); }
 };
 
+// Checks each value as it comes, then the options together: a combination
+// that cannot work is refused here, before anything runs.
 ParseResult parseCommandLine(int argc, const char* const* argv);
 const char* usageText();
+
+// Names and paths longer than this (the system's longest path) are refused.
+constexpr std::size_t TEXT_VALUE_LIMIT = 4096;
+// Values quoted back in messages are cut to this many bytes.
+constexpr std::size_t ECHO_LIMIT = 48;
+// A value as a message quotes it: at most ECHO_LIMIT bytes (then "..."),
+// control characters shown as "?".
+std::string echoed(std::string_view value);
+// Why the options cannot work together, or empty.
+std::string checkCombinations(const Options& options);
 
 } // namespace nc::app

@@ -79,6 +79,7 @@ std::string RaceReport::toJson() const {
     j["dollar"] = dollar;
     j["cash"] = cash;
     j["stars"] = stars;
+    j["saved"] = saved;
     j["frames"] = frames;
     j["simSeconds"] = simSeconds;
     j["wallSeconds"] = wallSeconds;

@@ -31,6 +31,8 @@ struct RaceReport {
     int dollar = 0;
     int cash = 0;
     int stars = 0;
+    // Whether cash and stars above are on disk; false when the last save failed.
+    bool saved = true;
     long frames = 0;
     double simSeconds = 0;
     double wallSeconds = 0;

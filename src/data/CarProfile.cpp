@@ -1,6 +1,22 @@
 #include "data/CarProfile.h"
 
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
 namespace nc {
+
+namespace {
+
+int clampedLevel(int level, const std::string& tag) {
+    const int clamped = std::clamp(level, 0, CarProfile::MAX_UPGRADE_LEVEL);
+    if (clamped != level)
+        Log::warning("Profile entry \"" + tag + "\" holds upgrade level " + std::to_string(level) +
+                     "; it reads as " + std::to_string(clamped));
+    return clamped;
+}
+
+} // namespace
 
 void CarProfile::saveDefaultValue() {
     isBought = id == 0;
@@ -19,10 +35,10 @@ void CarProfile::saveDefaultValue() {
 
 void CarProfile::load() {
     isBought = getBool(idTag(BOUGHT_TAG, id));
-    acceleration = getInt(idTag(ACCELERATION_TAG, id));
-    speed = getInt(idTag(SPEED_TAG, id));
-    handling = getInt(idTag(HANDLING_TAG, id));
-    nitro = getInt(idTag(NITRO_TAG, id));
+    acceleration = clampedLevel(getInt(idTag(ACCELERATION_TAG, id)), idTag(ACCELERATION_TAG, id));
+    speed = clampedLevel(getInt(idTag(SPEED_TAG, id)), idTag(SPEED_TAG, id));
+    handling = clampedLevel(getInt(idTag(HANDLING_TAG, id)), idTag(HANDLING_TAG, id));
+    nitro = clampedLevel(getInt(idTag(NITRO_TAG, id)), idTag(NITRO_TAG, id));
     color = getInt(idTag(COLOR_TAG, id));
 }
 

@@ -14,6 +14,9 @@ public:
     inline static const std::string HANDLING_TAG = "handling";
     inline static const std::string NITRO_TAG = "nitro";
     inline static const std::string COLOR_TAG = "color";
+    // Upgrade levels run 0..MAX_UPGRADE_LEVEL; load() reads a stored level
+    // outside that range as the nearest end, so the car physics never sees it.
+    static constexpr int MAX_UPGRADE_LEVEL = 5;
 
     // Reads and writes nothing.
     explicit CarProfile(int id) : id(id) {}

@@ -1,5 +1,6 @@
 #include "data/ProfileManager.h"
 
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/QualitySettings.h"
 
 #include <memory>
@@ -44,6 +45,16 @@ void ProfileManager::init() {
     achievementProfile = o.achievements.get();
 
     if (Profile::isFirstTime()) {
+        // A marker that says "first run" over a store full of entries is more
+        // likely damage than a new player: keep the old file before the
+        // defaults go over it.
+        PreferenceStore& store = PreferenceStore::instance();
+        const std::size_t marker = store.hasKey(Profile::FIRST_TIME_TAG) ? 1 : 0;
+        if (store.entryCount() > marker)
+            store.keepCopyBeforeOverwrite("before-defaults",
+                                          "the first-run marker is set but the store holds " +
+                                              std::to_string(store.entryCount() - marker) +
+                                              " entries; the defaults are written over them");
         setttings->saveDefaultValue();
         userProfile->saveDefaultValue();
         achievementProfile->saveDefaultValue();

@@ -113,7 +113,7 @@ void SettingScript::Addcoin() {
     ADManager::instance().showVideo([this] {
         ProfileManager::init();
         UserProfile& user = *ProfileManager::userProfile;
-        user.setCash(user.Cash() + FREE_COINS);
+        user.addCash(FREE_COINS);
         if (m_TxtCash) m_TxtCash->text = std::to_string(user.Cash());
     });
 }

@@ -1,5 +1,6 @@
 #include "data/UserProfile.h"
 
+#include "data/Saturating.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 
@@ -51,6 +52,10 @@ void UserProfile::setCash(int value) {
     setInt(CASH_TAG, value);
 }
 
+void UserProfile::addCash(int coins) {
+    setCash(saturatingAdd(cash, coins));
+}
+
 void UserProfile::setSelectedCar(int value) {
     selectedCar = value;
     setInt(SELECTED_CAR_TAG, value);
@@ -64,7 +69,7 @@ void UserProfile::setSelectedMap(int value) {
 void UserProfile::calculateStar() {
     int sum = 0;
     for (const nc::MapProfile& level : mapProfile)
-        sum += level.LastReward();
+        sum = saturatingAdd(sum, level.LastReward());
     setStar(sum);
 }
 

@@ -37,6 +37,8 @@ public:
     void setStar(int value);
     int Cash() const { return cash; }
     void setCash(int value);
+    // Cash + coins, held at the ends of int rather than wrapping (written, not flushed).
+    void addCash(int coins);
     int SelectedCar() const { return selectedCar; }
     void setSelectedCar(int value);
     int SelectedMap() const { return selectedMap; }

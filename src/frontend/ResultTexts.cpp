@@ -73,7 +73,7 @@ void ResultTexts::coinsForVideo(ui::Text* cashText, int coins) {
     ADManager::instance().showVideo([cashText, coins] {
         ProfileManager::init();
         UserProfile* user = ProfileManager::userProfile;
-        user->setCash(user->Cash() + coins);
+        user->addCash(coins);
         if (cashText) cashText->text = std::to_string(user->Cash());
     });
 }

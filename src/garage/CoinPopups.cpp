@@ -42,7 +42,7 @@ void CoinPopups::showAlert(const std::string& title, const std::string& message)
 
 void CoinPopups::reward(int coins, const std::string& message) const {
     UserProfile& user = *ProfileManager::userProfile;
-    user.setCash(user.Cash() + coins);
+    user.addCash(coins);
     showAlert("恭喜!", message);
 }
 
@@ -58,7 +58,7 @@ void CoinPopups::watchVideo(int coins) const {
     ADManager::instance().showVideo([coins] {
         ProfileManager::init();
         UserProfile& user = *ProfileManager::userProfile;
-        user.setCash(user.Cash() + coins);
+        user.addCash(coins);
     });
     garage::setActive(freeCash_, false);
 }

@@ -1,6 +1,7 @@
 #include "race/Game.h"
 
 #include "data/ProfileManager.h"
+#include "data/Saturating.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -180,24 +181,24 @@ void Game::mywin() {
 void Game::bankLoss() {
     PlayerCarController* player = carManager ? carManager->playerCarController : nullptr;
     int dollar = player ? player->dollar : 0;
-    ProfileManager::userProfile->setCash(ProfileManager::userProfile->Cash() + dollar);
+    ProfileManager::userProfile->addCash(dollar);
 }
 
 void Game::bankWin() {
     UserProfile* user = ProfileManager::userProfile;
     PlayerCarController* player = carManager ? carManager->playerCarController : nullptr;
-    user->setCash(user->Cash() + (player ? player->dollar : 0));
+    user->addCash(player ? player->dollar : 0);
     if (GameData::isDoubleReward) reward = 2 * reward;
     if (GameData::level == -1) {
-        user->setCash(user->Cash() + reward);
+        user->addCash(reward);
         AchievementProfile* ach = ProfileManager::achievementProfile;
-        ach->setNumberQuickRaceWon(ach->NumberQuickRaceWon() + 1);
+        ach->setNumberQuickRaceWon(saturatingAdd(ach->NumberQuickRaceWon(), 1));
         return;
     }
     if (GameData::level >= 0 && GameData::level < static_cast<int>(user->MapProfile().size()) &&
         user->MapProfile()[GameData::level].LastReward() > 0) {
         float paid = static_cast<float>(reward) * 0.4f;
-        user->setCash(user->Cash() + static_cast<int>(paid));
+        user->addCash(static_cast<int>(paid));
     }
     if (player && !player->isNitroUsed) ProfileManager::achievementProfile->setIsNitroUsed(false);
     user->calculateStar();

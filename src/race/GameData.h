@@ -10,8 +10,10 @@ namespace nc {
 // with the shared enumerations and three small lookup tables.
 class GameData {
 public:
-    enum MAP_NAME { TOKYO = 0, HANOI, NEWYORK, NEVADA, CHINA, PARIS };
-    enum CAR_NAME {
+    // Plain ints underneath: a value outside the names (from a damaged save
+    // or a test of the fallbacks) is an int like any other, not undefined.
+    enum MAP_NAME : int { TOKYO = 0, HANOI, NEWYORK, NEVADA, CHINA, PARIS };
+    enum CAR_NAME : int {
         ASTON_MARTIN_DB9 = 0,
         AUDI_R8,
         BENTLEY_V8,
@@ -24,7 +26,7 @@ public:
         PORSCHE_911,
         OTO
     };
-    enum GAME_MODE { NORMAL = 0, TIME_TRIAL, CHECK_POINT };
+    enum GAME_MODE : int { NORMAL = 0, TIME_TRIAL, CHECK_POINT };
 
     static constexpr int MAP_COUNT = 6;
     static constexpr int CAR_COUNT = 11;

@@ -2,16 +2,17 @@
 
 #include "engine/core/Log.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nc {
@@ -22,6 +23,10 @@ using nlohmann::json;
 namespace {
 
 constexpr int FORMAT_VERSION = 1;
+// Links followed before a save path counts as a loop (the kernel's own limit).
+constexpr int MAX_LINK_HOPS = 40;
+// Keys and values quoted in log lines are cut to this many bytes.
+constexpr std::size_t QUOTE_LIMIT = 60;
 
 std::unique_ptr<PreferenceStore>& processStore() {
     static std::unique_ptr<PreferenceStore> store;
@@ -32,22 +37,56 @@ std::string errnoText(int error) {
     return std::strerror(error);
 }
 
+std::string quoted(const std::string& text) {
+    if (text.size() <= QUOTE_LIMIT) return "\"" + text + "\"";
+    return "\"" + text.substr(0, QUOTE_LIMIT) + "...\"";
+}
+
 fs::path folderOf(const fs::path& file) {
     fs::path dir = file.parent_path();
     return dir.empty() ? fs::path(".") : dir;
 }
 
-// Reads the whole file. Returns false with a reason when the file exists but
-// cannot be read; a missing file gives true with `missing` set.
-bool readWhole(const fs::path& file, std::string& data, bool& missing, std::string& reason) {
+// What a path is when it is not a regular file; empty for a regular file.
+std::string nonRegularKind(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "it is a folder, not a regular file";
+    if (S_ISFIFO(st.st_mode)) return "it is a FIFO, not a regular file";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "it is a device, not a regular file";
+    if (S_ISSOCK(st.st_mode)) return "it is a socket, not a regular file";
+    return "it is not a regular file";
+}
+
+// Reads the whole regular file at `file` (no link is followed: callers pass
+// the resolved target). A missing file gives true with `missing` set; a file
+// that exists but cannot be read, or is no regular file, gives false and why.
+bool readRegularFile(const fs::path& file, std::string& data, bool& missing, std::string& reason) {
     missing = false;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO put there must not hang the game on open().
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
             missing = true;
             return true;
         }
-        reason = "cannot open it: " + errnoText(errno);
+        if (error == ENXIO)
+            reason = "it is a socket, not a regular file";
+        else if (error == ELOOP)
+            reason = "it became a symbolic link while it was opened";
+        else
+            reason = "cannot open it: " + errnoText(error);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        reason = "cannot inspect it: " + errnoText(errno);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        reason = nonRegularKind(st);
+        ::close(fd);
         return false;
     }
     char buffer[8192];
@@ -91,6 +130,55 @@ bool syncFolder(const fs::path& dir, int& error) {
     return ok;
 }
 
+// A temporary file beside the save, locked for as long as it is open so that
+// a store opening meanwhile knows its writer is alive.
+struct TempFile {
+    std::string path;
+    int fd = -1;
+
+    void discard() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+        if (!path.empty()) ::unlink(path.c_str());
+        path.clear();
+    }
+};
+
+// Creates "<name>.tmp-XXXXXX" in `dir` holding `data`, synced to disk. On
+// failure the file is gone and `what` / `error` say why.
+bool writeTemp(const fs::path& dir, const std::string& name, const std::string& data, TempFile& temp,
+               std::string& what, int& error) {
+    std::string pattern = (dir / (name + ".tmp-XXXXXX")).string();
+    temp.fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (temp.fd < 0) {
+        error = errno;
+        what = "cannot create a temporary file in " + dir.string();
+        return false;
+    }
+    temp.path = pattern;
+    ::flock(temp.fd, LOCK_EX | LOCK_NB);
+    const char* step = nullptr;
+    if (!writeAll(temp.fd, data))
+        step = "cannot write ";
+    else if (::fsync(temp.fd) != 0)
+        step = "cannot sync ";
+    if (step) {
+        error = errno;
+        what = step + temp.path;
+        temp.discard();
+        return false;
+    }
+    return true;
+}
+
+// A file-size limit (ulimit -f) sends SIGXFSZ, whose default ends the process
+// in the middle of a save. Ignored, the write fails with EFBIG and is handled.
+void ignoreFileSizeSignal() {
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        std::signal(SIGXFSZ, SIG_IGN);
+}
+
 std::string timeStamp() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -100,33 +188,52 @@ std::string timeStamp() {
     return text;
 }
 
-// Checks the parsed document and fills the maps; returns an empty text when
-// the document is usable, else the reason it is not.
-std::string readDocument(const json& doc, std::map<std::string, std::string>& text,
-                         std::map<std::string, int>& ints) {
+bool fitsInt(const json& value) {
+    if (value.is_number_unsigned()) return value.get<unsigned long long>() <= static_cast<unsigned>(INT_MAX);
+    if (!value.is_number_integer()) return false;
+    const long long v = value.get<long long>();
+    return v >= INT_MIN && v <= INT_MAX;
+}
+
+// The sections of a parsed document. An entry of the wrong type goes to the
+// odd entries, named in `notes`; a document whose shape is wrong gives the
+// reason it is unusable.
+struct Document {
+    std::map<std::string, std::string> text;
+    std::map<std::string, int> ints;
+    json oddText = json::object();
+    json oddInts = json::object();
+    json unknownKeys = json::object();
+    std::vector<std::string> notes;
+};
+
+std::string readDocument(const json& doc, Document& out) {
     if (!doc.is_object()) return "it is not a JSON object";
     auto format = doc.find("format");
     if (format == doc.end() || !format->is_number_integer() || format->get<long long>() != FORMAT_VERSION)
         return "it has no \"format\": 1";
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "format" && it.key() != "text" && it.key() != "int") out.unknownKeys[it.key()] = *it;
     if (auto section = doc.find("text"); section != doc.end()) {
         if (!section->is_object()) return "its \"text\" section is not an object";
         for (auto it = section->begin(); it != section->end(); ++it) {
-            if (!it->is_string()) return "text entry \"" + it.key() + "\" is not a string";
-            text[it.key()] = it->get<std::string>();
+            if (it->is_string()) {
+                out.text[it.key()] = it->get<std::string>();
+            } else {
+                out.oddText[it.key()] = *it;
+                out.notes.push_back("text entry " + quoted(it.key()) + " is not a string");
+            }
         }
     }
     if (auto section = doc.find("int"); section != doc.end()) {
         if (!section->is_object()) return "its \"int\" section is not an object";
         for (auto it = section->begin(); it != section->end(); ++it) {
-            bool fits = false;
-            if (it->is_number_unsigned())
-                fits = it->get<unsigned long long>() <= static_cast<unsigned>(INT_MAX);
-            else if (it->is_number_integer()) {
-                long long v = it->get<long long>();
-                fits = v >= INT_MIN && v <= INT_MAX;
+            if (fitsInt(*it)) {
+                out.ints[it.key()] = static_cast<int>(it->get<long long>());
+            } else {
+                out.oddInts[it.key()] = *it;
+                out.notes.push_back("int entry " + quoted(it.key()) + " is not a 32-bit integer");
             }
-            if (!fits) return "int entry \"" + it.key() + "\" is not a 32-bit integer";
-            ints[it.key()] = static_cast<int>(it->get<long long>());
         }
     }
     return {};
@@ -138,20 +245,51 @@ PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) {
     load();
 }
 
-fs::path PreferenceStore::defaultPath() {
+fs::path PreferenceStore::defaultPathFrom(const char* xdgDataHome, const char* home, const char* passwdHome) {
+    auto usable = [](const char* dir) { return dir && *dir && fs::path(dir).is_absolute(); };
     fs::path base;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) {
-            const passwd* pw = ::getpwuid(::getuid());
-            home = pw ? pw->pw_dir : nullptr;
-        }
-        base = (home && *home) ? fs::path(home) / ".local" / "share" : fs::path(".");
-    }
+    if (usable(xdgDataHome))
+        base = xdgDataHome;
+    else if (usable(home))
+        base = fs::path(home) / ".local" / "share";
+    else if (usable(passwdHome))
+        base = fs::path(passwdHome) / ".local" / "share";
+    else
+        return {};
     return base / "nitro-circuit" / "prefs.json";
+}
+
+fs::path PreferenceStore::defaultPath() {
+    const char* home = std::getenv("HOME");
+    const char* passwdHome = nullptr;
+    if (!home || !*home || !fs::path(home).is_absolute()) {
+        const passwd* pw = ::getpwuid(::getuid());
+        passwdHome = pw ? pw->pw_dir : nullptr;
+    }
+    return defaultPathFrom(std::getenv("XDG_DATA_HOME"), home, passwdHome);
+}
+
+fs::path PreferenceStore::resolveLinks(const fs::path& file, std::string& reason) {
+    fs::path current = file;
+    for (int hop = 0; hop <= MAX_LINK_HOPS; ++hop) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::error_code ec;
+        fs::path next = fs::read_symlink(current, ec);
+        if (ec) {
+            reason = "cannot read the link " + current.string() + ": " + ec.message();
+            return {};
+        }
+        current = next.is_absolute() ? next : folderOf(current) / next;
+    }
+    reason = "its symbolic links go round in a loop";
+    return {};
+}
+
+std::string PreferenceStore::notARegularFile(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return {};
+    return nonRegularKind(st);
 }
 
 PreferenceStore& PreferenceStore::open(const fs::path& file) {
@@ -179,6 +317,7 @@ std::string PreferenceStore::getString(const std::string& key) const {
 
 void PreferenceStore::setString(const std::string& key, const std::string& value) {
     ints_.erase(key);
+    dropOddEntry(key);
     text_[key] = value;
 }
 
@@ -189,38 +328,79 @@ int PreferenceStore::getInt(const std::string& key, int defaultValue) const {
 
 void PreferenceStore::setInt(const std::string& key, int value) {
     text_.erase(key);
+    dropOddEntry(key);
     ints_[key] = value;
 }
 
 bool PreferenceStore::hasKey(const std::string& key) const {
-    return text_.count(key) || ints_.count(key);
+    return text_.count(key) || ints_.count(key) || oddText_.contains(key) || oddInts_.contains(key);
 }
 
 void PreferenceStore::deleteKey(const std::string& key) {
     text_.erase(key);
     ints_.erase(key);
+    dropOddEntry(key);
 }
 
 void PreferenceStore::deleteAll() {
     text_.clear();
     ints_.clear();
+    oddText_ = json::object();
+    oddInts_ = json::object();
+}
+
+std::size_t PreferenceStore::entryCount() const {
+    return text_.size() + ints_.size() + oddText_.size() + oddInts_.size();
+}
+
+void PreferenceStore::dropOddEntry(const std::string& key) {
+    oddText_.erase(key);
+    oddInts_.erase(key);
 }
 
 void PreferenceStore::load() {
-    std::string data;
-    std::string reason;
-    bool missing = false;
-    if (readWhole(file_, data, missing, reason)) {
-        if (missing) return;
-        json doc = json::parse(data, nullptr, false);
-        if (doc.is_discarded())
-            reason = "it is not valid JSON";
-        else
-            reason = readDocument(doc, text_, ints_);
-        if (reason.empty()) return;
+    if (file_.empty()) {
+        target_.clear();
+        refusal_ = "no save file was given and there is no home folder to keep one in";
+        Log::error("Preferences: " + refusal_ + "; progress is kept in memory only");
+        return;
     }
-    text_.clear();
-    ints_.clear();
+    std::string reason;
+    target_ = resolveLinks(file_, reason);
+    if (target_.empty()) {
+        target_ = file_;
+        refusal_ = reason;
+        Log::error("Preferences: refusing " + file_.string() + ": " + refusal_);
+        return;
+    }
+    removeStaleTemporaryFiles();
+
+    std::string data;
+    bool missing = false;
+    if (!readRegularFile(target_, data, missing, reason)) {
+        // Not damage: the file may be fine and only out of reach. Nothing is
+        // moved, and nothing will be written over it.
+        refusal_ = reason;
+        Log::error("Preferences: refusing " + file_.string() + ": " + refusal_ +
+                   "; nothing is read, moved or written there");
+        return;
+    }
+    if (missing) return;
+
+    Document doc;
+    json parsed = json::parse(data, nullptr, false);
+    reason = parsed.is_discarded() ? "it is not valid JSON" : readDocument(parsed, doc);
+    if (reason.empty()) {
+        text_ = std::move(doc.text);
+        ints_ = std::move(doc.ints);
+        oddText_ = std::move(doc.oddText);
+        oddInts_ = std::move(doc.oddInts);
+        unknownKeys_ = std::move(doc.unknownKeys);
+        for (const std::string& note : doc.notes)
+            Log::warning("Preferences: in " + file_.string() + ", " + note +
+                         "; it reads as missing and is kept as it is");
+        return;
+    }
 
     std::string aside;
     int error = 0;
@@ -235,39 +415,133 @@ void PreferenceStore::load() {
     }
 }
 
-bool PreferenceStore::moveAside(std::string& target, int& error) {
-    const std::string base = file_.string() + ".corrupt-" + timeStamp();
-    target = base;
+void PreferenceStore::removeStaleTemporaryFiles() const {
+    const fs::path dir = folderOf(target_);
+    const std::string prefix = target_.filename().string() + ".tmp-";
+    int removed = 0;
     std::error_code ec;
-    for (int n = 2; fs::exists(target, ec) && n < 1000; ++n)
-        target = base + "-" + std::to_string(n);
-    if (::rename(file_.c_str(), target.c_str()) != 0) {
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path temp = it->path();
+        if (temp.filename().string().rfind(prefix, 0) != 0) continue;
+        int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) continue;
+        // A live writer holds the lock on its temporary file; a dead one's lock is gone.
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::unlink(temp.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    if (removed > 0)
+        Log::info("Preferences: removed " + std::to_string(removed) +
+                  " temporary file(s) left by unfinished saves in " + dir.string());
+}
+
+std::string PreferenceStore::asideName(const std::string& label) const {
+    const std::string base = target_.string() + "." + label + "-" + timeStamp();
+    std::string name = base;
+    std::error_code ec;
+    for (int n = 2; fs::symlink_status(name, ec).type() != fs::file_type::not_found && n < 1000; ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
+}
+
+bool PreferenceStore::moveAside(std::string& target, int& error) {
+    target = asideName("corrupt");
+    if (::rename(target_.c_str(), target.c_str()) != 0) {
         error = errno;
         return false;
     }
     int syncError = 0;
-    syncFolder(folderOf(file_), syncError);
+    syncFolder(folderOf(target_), syncError);
     return true;
 }
 
+bool PreferenceStore::copyAside(const std::string& label, std::string& target, std::string& reason) const {
+    target.clear();
+    ignoreFileSizeSignal();
+    std::string data;
+    bool missing = false;
+    if (!readRegularFile(target_, data, missing, reason)) return false;
+    if (missing) return true;
+
+    const fs::path dir = folderOf(target_);
+    TempFile temp;
+    std::string what;
+    int error = 0;
+    if (!writeTemp(dir, target_.filename().string(), data, temp, what, error)) {
+        reason = what + ": " + errnoText(error);
+        return false;
+    }
+    const std::string name = asideName(label);
+    if (::rename(temp.path.c_str(), name.c_str()) != 0) {
+        reason = "cannot name the copy " + name + ": " + errnoText(errno);
+        temp.discard();
+        return false;
+    }
+    ::close(temp.fd);
+    int syncError = 0;
+    syncFolder(dir, syncError);
+    target = name;
+    return true;
+}
+
+void PreferenceStore::keepCopyBeforeOverwrite(const std::string& label, const std::string& why) {
+    if (refused()) return;
+    std::string aside;
+    std::string reason;
+    if (!copyAside(label, aside, reason)) {
+        pendingCopyLabel_ = label;
+        Log::error("Preferences: " + why + ", but no copy of " + file_.string() + " could be kept (" +
+                   reason + "); it will not be written over until the copy is made");
+        return;
+    }
+    if (!aside.empty())
+        Log::warning("Preferences: " + why + "; kept a copy of " + file_.string() + " in " + aside);
+}
+
 std::string PreferenceStore::serialise() const {
-    json doc = json::object();
+    json doc = unknownKeys_;
     doc["format"] = FORMAT_VERSION;
-    doc["text"] = text_;
-    doc["int"] = ints_;
+    json text = oddText_;
+    for (const auto& [key, value] : text_)
+        text[key] = value;
+    json ints = oddInts_;
+    for (const auto& [key, value] : ints_)
+        ints[key] = value;
+    doc["text"] = std::move(text);
+    doc["int"] = std::move(ints);
     // Plain (unencrypted) stores may hold arbitrary bytes; never throw on them.
     return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
+bool PreferenceStore::failFlush(const std::string& message, const std::string& reason) {
+    Log::error(message);
+    lastFlushSucceeded_ = false;
+    if (!failureNoticeGiven_ && failureNotice_.empty())
+        failureNotice_ = "Your progress could not be saved to " + file_.string() + " (" + reason +
+                         "). The game keeps it while it runs and saves it again at the next chance.";
+    return false;
+}
+
+std::string PreferenceStore::takeFailureNotice() {
+    if (failureNoticeGiven_ || failureNotice_.empty()) return {};
+    failureNoticeGiven_ = true;
+    return std::move(failureNotice_);
+}
+
 bool PreferenceStore::flush() {
+    ignoreFileSizeSignal();
     const std::string where = file_.string();
     auto fail = [&](const std::string& what, int error) {
-        Log::error("Preferences not saved to " + where + ": " + what + ": " + errnoText(error) +
-                   " (changes are kept in memory; the old file is unchanged)");
-        return false;
+        const std::string reason = what + (error ? ": " + errnoText(error) : std::string());
+        return failFlush("Preferences not saved to " + where + ": " + reason +
+                             " (changes are kept in memory; the old file is unchanged)",
+                         reason);
     };
+    if (refused()) return fail(refusal_, 0);
 
-    const fs::path dir = folderOf(file_);
+    const fs::path dir = folderOf(target_);
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) return fail("cannot create the folder " + dir.string(), ec.value());
@@ -279,31 +553,41 @@ bool PreferenceStore::flush() {
         pendingMoveAside_ = false;
         Log::warning("Preferences: moved the unusable " + where + " to " + aside + " before saving");
     }
+    if (!pendingCopyLabel_.empty()) {
+        std::string aside;
+        std::string reason;
+        if (!copyAside(pendingCopyLabel_, aside, reason))
+            return fail("a copy of the old file could not be kept (" + reason + ")", 0);
+        pendingCopyLabel_.clear();
+        if (!aside.empty()) Log::warning("Preferences: kept a copy of " + where + " in " + aside);
+    }
 
-    const std::string data = serialise();
-    std::string temp = (dir / (file_.filename().string() + ".tmp-XXXXXX")).string();
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return fail("cannot create a temporary file in " + dir.string(), errno);
-
-    auto abandon = [&](const std::string& what) {
-        int error = errno;
-        if (fd >= 0) ::close(fd);
-        ::unlink(temp.c_str());
+    TempFile temp;
+    std::string what;
+    int error = 0;
+    if (!writeTemp(dir, target_.filename().string(), serialise(), temp, what, error))
         return fail(what, error);
-    };
-    if (!writeAll(fd, data)) return abandon("cannot write " + temp);
-    if (::fsync(fd) != 0) return abandon("cannot sync " + temp);
-    int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) return abandon("cannot close " + temp);
-    if (::rename(temp.c_str(), file_.c_str()) != 0) return abandon("cannot replace the file");
+
+    // Only a regular file is replaced; whatever else appeared there stays.
+    struct stat st {};
+    if (::lstat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        temp.discard();
+        return fail(nonRegularKind(st), 0);
+    }
+    if (::rename(temp.path.c_str(), target_.c_str()) != 0) {
+        error = errno;
+        temp.discard();
+        return fail("cannot replace the file", error);
+    }
+    ::close(temp.fd);
 
     int syncError = 0;
     if (!syncFolder(dir, syncError)) {
-        Log::error("Preferences written to " + where + " but the folder could not be synced: " +
-                   errnoText(syncError) + " (a crash now may bring back the previous file)");
-        return false;
+        return failFlush("Preferences written to " + where + " but the folder could not be synced: " +
+                             errnoText(syncError) + " (a crash now may bring back the previous file)",
+                         "the folder could not be synced: " + errnoText(syncError));
     }
+    lastFlushSucceeded_ = true;
     return true;
 }
 

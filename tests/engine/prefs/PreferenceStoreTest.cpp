@@ -120,11 +120,8 @@ TEST_F(PreferenceStoreTest, UnusableFilesAreMovedAsideAndTheStoreStartsEmpty) {
         "[1, 2, 3]",
         "{\"text\": {}, \"int\": {}}",
         "{\"format\": 2, \"text\": {}, \"int\": {}}",
-        "{\"format\": 1, \"text\": {\"a\": 5}}",
-        "{\"format\": 1, \"int\": {\"a\": \"5\"}}",
-        "{\"format\": 1, \"int\": {\"a\": 2147483648}}",
-        "{\"format\": 1, \"int\": {\"a\": 1.5}}",
         "{\"format\": 1, \"text\": []}",
+        "{\"format\": 1, \"int\": \"none\"}",
     };
     for (const std::string& data : contents) {
         SCOPED_TRACE(data);
@@ -156,16 +153,6 @@ TEST_F(PreferenceStoreTest, ASecondUnusableFileInTheSameSecondGetsItsOwnName) {
     writeFile(file, "garbage two");
     PreferenceStore second(file);
     EXPECT_EQ(filesStartingWith(dir, "prefs.json.corrupt-").size(), 2u);
-}
-
-TEST_F(PreferenceStoreTest, AnUnreadablePathIsMovedAside) {
-    fs::create_directory(file); // open() works but read() fails
-    LogCapture log;
-    PreferenceStore store(file);
-    EXPECT_EQ(filesStartingWith(dir, "prefs.json.corrupt-").size(), 1u);
-    EXPECT_EQ(log.entries().size(), 1u);
-    store.setInt("x", 1);
-    EXPECT_TRUE(store.flush());
 }
 
 TEST_F(PreferenceStoreTest, AFlushThatCannotWriteKeepsTheOldFileAndTheEntries) {

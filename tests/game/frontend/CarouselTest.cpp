@@ -269,7 +269,9 @@ TEST_F(CarouselTest, TheBackKeyGoesBackUnlessTheSceneIsAlreadyChanging) {
     EXPECT_EQ(LoadingScreen::sceneName, "");
     loading->setActive(false);
     Input::scripted().tapKey(Key::Escape);
-    frames(3);
+    // Frame by frame: the window goes with the carousel's scene once the load is done.
+    for (int i = 0; i < 3 && LoadingScreen::sceneName != "MainMenu"; ++i)
+        frames(1);
     EXPECT_EQ(LoadingScreen::sceneName, "MainMenu");
     EXPECT_TRUE(loading->activeSelf());
     settle();

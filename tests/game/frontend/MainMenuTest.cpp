@@ -169,7 +169,9 @@ TEST_F(MainMenuTest, TheSplashWaitsTwoSecondsThenLoadsItsSceneWithProgress) {
         EXPECT_FALSE(log.contains("shoring level"));
         seconds(0.2f);
         EXPECT_EQ(log.contains("shoring level"), !c.scene.empty());
-        EXPECT_EQ(splash->async != nullptr, c.loads);
+        // A load that began may be done already, the splash gone with its scene.
+        const bool splashAlive = GameObject::find("Splash") != nullptr;
+        EXPECT_EQ(!splashAlive || splash->async != nullptr, c.loads);
         settle();
         EXPECT_EQ(sceneName(), c.loads ? "MainMenu" : "");
     }

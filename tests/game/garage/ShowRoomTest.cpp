@@ -345,7 +345,7 @@ TEST_F(ShowRoomTest, AlertTexts) {
     };
     for (const Row& r : rows) {
         screen->OnClick("CLOSE");
-        (screen->*r.operation)();
+        std::invoke(r.operation, screen);
         EXPECT_EQ(screen->AlertTitle->text, r.title);
         EXPECT_EQ(screen->AlertMessage->text, r.message);
         EXPECT_TRUE(popupOpen(screen->AlertWindow));

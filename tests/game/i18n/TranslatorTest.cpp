@@ -259,7 +259,16 @@ TEST_F(TranslatorTest, SetUpReadsTheHostOnceAndLaterTranslatorsGo) {
     GameObject* second = GameObject::create("LanguageManager");
     second->addComponent<LanguageManager>();
     engine->runFrame(FRAME);
-    EXPECT_TRUE(second->isDestroyed() || GameObject::find("LanguageManager") == first);
+    // A destroyed object is freed at the end of the frame: look for it among
+    // the live objects rather than through the pointer.
+    auto alive = [&](const GameObject* object) {
+        for (Scene* scene : {engine->scenes().activeScene(), &engine->scenes().persistentScene()})
+            for (const auto& live : scene->objects())
+                if (live.get() == object && !live->isDestroyed()) return true;
+        return false;
+    };
+    EXPECT_FALSE(alive(second));
+    EXPECT_EQ(GameObject::find("LanguageManager"), first);
     EXPECT_EQ(LanguageManager::_instance, t);
 
     engine->scenes().registerScene("Next", [](Scene&) {});
