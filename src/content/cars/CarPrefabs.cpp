@@ -1,8 +1,8 @@
 #include "content/cars/CarPrefabs.h"
 
-#include "content/cars/CarDetail.h"
 #include "content/cars/CarModels.h"
 #include "content/cars/CarTuning.h"
+#include "content/cars/ContactShadow.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
@@ -87,6 +87,23 @@ struct SharedLooks {
 
 // Beyond this a wheel is a few pixels across and its spokes cannot be seen.
 constexpr float RIM_DISTANCE = 32;
+
+// The renderer measures a part's detail distance to the part's own box, not
+// to the car's centre. Seen from behind (the chase view, and how the cars
+// ahead are seen) a box starting at lo.z in the car's frame is that much
+// nearer than the centre, so each part's limit is shortened by as much and
+// the whole car changes at once, CAR_DETAIL_DISTANCE from its centre.
+float partDetailDistance(const Mesh& mesh, const Vec3& offset) {
+    Vec3 lo, hi;
+    mesh.bounds(lo, hi);
+    return CAR_DETAIL_DISTANCE + offset.z + lo.z;
+}
+
+// Draws `far` instead of the part's mesh beyond the car's detail distance.
+void addFarMesh(MeshRenderer* r, std::shared_ptr<Mesh> far, const Vec3& offset) {
+    r->lodDistance = partDetailDistance(*r->mesh, offset);
+    r->lodMesh = std::move(far);
+}
 
 // Meshes are built once and shared by every instance of a model.
 SharedLooks& looks() {
@@ -240,7 +257,6 @@ GameObject* createCar(int car) {
     Vec3 lo, hi;
     bodyBounds(shape, lo, hi);
 
-    auto* detail = root->addComponent<CarDetailLevel>();
     MeshRenderer* bodyRenderer =
         addRenderer(child(root, "Body", Vec3(0.0f)), meshes.body, carPaintMaterial(car));
     MeshRenderer* glassRenderer = addRenderer(child(root, "Glass", Vec3(0.0f)), meshes.glass, looks().glass);
@@ -249,9 +265,10 @@ GameObject* createCar(int car) {
     // Lamps and trim lie on the body's skin: their shadows would only cost the shadow pass.
     lampRenderer->castShadows = false;
     trimRenderer->castShadows = false;
-    detail->swaps = {{bodyRenderer, meshes.body, meshes.farBody},
-                     {glassRenderer, meshes.glass, meshes.farGlass},
-                     {trimRenderer, meshes.trim, nullptr}};
+    addFarMesh(bodyRenderer, meshes.farBody, Vec3(0.0f));
+    addFarMesh(glassRenderer, meshes.farGlass, Vec3(0.0f));
+    // The trim has no far level: it is left out.
+    trimRenderer->cullDistance = partDetailDistance(*meshes.trim, Vec3(0.0f));
     addContactShadow(root, car);
 
     auto* body = root->addComponent<RigidBody>();
@@ -284,7 +301,7 @@ GameObject* createCar(int car) {
         GameObject* model = child(root, slot.model, hub);
         const auto& nearWheel = slot.side > 0 ? looks().rightWheels[car] : looks().leftWheels[car];
         const auto& farWheel = slot.side > 0 ? looks().rightFarWheels[car] : looks().leftFarWheels[car];
-        detail->swaps.push_back({addRenderer(model, nearWheel, looks().wheels), nearWheel, farWheel});
+        addFarMesh(addRenderer(model, nearWheel, looks().wheels), farWheel, hub);
         GameObject* rim = child(model, "Rim", Vec3(0.0f));
         MeshRenderer* rimRenderer =
             addRenderer(rim, slot.side > 0 ? looks().rightRims[car] : looks().leftRims[car], looks().wheels);

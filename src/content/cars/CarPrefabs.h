@@ -25,11 +25,17 @@ std::string carPrefabPath(int car);
 // car. Any value outside 0..10 gives the saloon's material.
 std::shared_ptr<Material> carPaintMaterial(int car);
 
+// Beyond this many metres from a camera, scaled by the quality level like
+// every detail distance, a car is drawn by its simpler level: the bevels,
+// the trim and the spokes are a pixel or two by then. Measured from the
+// car's centre, seen from behind.
+constexpr float CAR_DETAIL_DISTANCE = 26;
+
 // Builds car `car` (0..10) in the active scene at the origin: the body,
 // glass, lamps, trim, four wheel models with their rims, four wheel colliders
 // (front steer, rear drive), rigid body, body collider, nitro flame, sparks,
-// floating label, light blast, a contact shadow, the distance level and
-// CarData with every reference set.
+// floating label, light blast, a contact shadow, the far meshes of the
+// distance level and CarData with every reference set.
 GameObject* createCar(int car);
 
 } // namespace content

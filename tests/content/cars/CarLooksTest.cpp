@@ -1,7 +1,6 @@
-#include "content/cars/CarDetail.h"
 #include "content/cars/CarDriveFixture.h"
 #include "content/cars/CarModels.h"
-#include "engine/render/Camera.h"
+#include "content/cars/ContactShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
 
@@ -17,16 +16,59 @@ MeshRenderer* part(GameObject* car, const char* name) {
     return t ? t->gameObject()->getComponent<MeshRenderer>() : nullptr;
 }
 
-// The triangles a camera `distance` metres away is given to draw.
-size_t drawnTriangles(GameObject* car, float distance) {
-    float scale = QualitySettings::level(QualitySettings::qualityLevel()).detailDistanceScale;
+float detailScale() {
+    return QualitySettings::level(QualitySettings::qualityLevel()).detailDistanceScale;
+}
+
+// The mesh the renderer draws of a part for a camera at `eye`.
+const Mesh* drawnAt(const MeshRenderer* r, const Vec3& eye) {
+    return r->meshAt(r->distanceTo(eye), detailScale());
+}
+
+// The triangles a camera at `eye` is given to draw.
+size_t drawnTriangles(GameObject* car, const Vec3& eye) {
     size_t n = 0;
     for (MeshRenderer* r : car->getComponentsInChildren<MeshRenderer>(false)) {
-        if (!r->mesh || !r->isActiveAndEnabled()) continue;
-        if (r->cullDistance > 0 && distance > r->cullDistance * scale) continue;
-        n += r->mesh->triangleCount();
+        if (!r->isActiveAndEnabled()) continue;
+        if (const Mesh* m = drawnAt(r, eye)) n += m->triangleCount();
     }
     return n;
+}
+
+// A chase camera's place `distance` metres from the car's centre: behind it
+// (or ahead, or to its right), 2 m up.
+Vec3 behind(GameObject* car, float distance) {
+    return car->transform().position() - car->transform().forward() * distance + Vec3(0, 2, 0);
+}
+Vec3 ahead(GameObject* car, float distance) {
+    return car->transform().position() + car->transform().forward() * distance + Vec3(0, 2, 0);
+}
+Vec3 beside(GameObject* car, float distance) {
+    return car->transform().position() + car->transform().right() * distance + Vec3(0, 2, 0);
+}
+
+// The parts that change with the distance level: body, glass, trim and the
+// four wheels (the rims have a distance of their own).
+std::vector<MeshRenderer*> levelParts(GameObject* car) {
+    std::vector<MeshRenderer*> parts;
+    for (const char* name : {"Body", "Glass", "Trim"})
+        parts.push_back(part(car, name));
+    CarData* d = car->getComponent<CarData>();
+    for (Transform* wheel : {d->wheelFLtrans, d->wheelFRtrans, d->wheelRLtrans, d->wheelRRtrans})
+        parts.push_back(wheel->gameObject()->getComponent<MeshRenderer>());
+    return parts;
+}
+
+// Every part of the level is drawn near (`far` false) or far for a camera at `eye`.
+::testing::AssertionResult allAtLevel(GameObject* car, const Vec3& eye, bool far) {
+    for (MeshRenderer* r : levelParts(car)) {
+        const Mesh* want = far ? r->lodMesh.get() : r->mesh.get();
+        if (drawnAt(r, eye) != want)
+            return ::testing::AssertionFailure()
+                   << r->gameObject()->name() << " is not " << (far ? "far" : "near") << " "
+                   << glm::distance(eye, car->transform().position()) << " m from the car";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // How often a ray crosses the mesh's triangles (Möller–Trumbore).
@@ -84,24 +126,15 @@ float luminance(const Vec4& c) {
 }
 
 struct CarLooksTest : CarDriveTest {
-    Camera* camera = nullptr;
     int savedQuality = QualitySettings::qualityLevel();
 
     void SetUp() override {
         CarDriveTest::SetUp();
-        GameObject* eye = GameObject::create("Main Camera");
-        camera = eye->addComponent<Camera>();
-        camera->isMain = true;
         QualitySettings::setQualityLevel(2); // "Simple"
     }
     void TearDown() override {
         QualitySettings::setQualityLevel(savedQuality);
         CarDriveTest::TearDown();
-    }
-    // The camera behind `car` at `distance`, and the frame that reacts to it.
-    void viewFrom(GameObject* car, float distance) {
-        camera->transform().setPosition(car->transform().position() + Vec3(0, 2, -distance));
-        engine->runFrame(FRAME);
     }
 };
 
@@ -112,55 +145,75 @@ TEST_F(CarLooksTest, EveryBodyHasItsBudgetNearAndASimplerLevelFarAway) {
         SCOPED_TRACE("car " + std::to_string(car));
         GameObject* root =
             engine->resources().instantiate(content::carPrefabPath(car), Vec3(car * 400.0f, 0, 0));
-        auto* level = root->getComponent<content::CarDetailLevel>();
-        ASSERT_NE(level, nullptr);
         MeshRenderer* body = part(root, "Body");
         ASSERT_NE(body, nullptr);
 
-        viewFrom(root, 7);
-        EXPECT_FALSE(level->isFar());
-        size_t near = drawnTriangles(root, 7);
+        ASSERT_EQ(drawnAt(body, behind(root, 7)), body->mesh.get());
+        size_t near = drawnTriangles(root, behind(root, 7));
         size_t nearBody = body->mesh->triangleCount();
         Vec3 nearLo, nearHi;
         body->mesh->bounds(nearLo, nearHi);
         EXPECT_GE(near, 600u);
         EXPECT_LE(near, 2000u);
 
-        viewFrom(root, 150);
-        EXPECT_TRUE(level->isFar());
-        size_t far = drawnTriangles(root, 150);
+        Vec3 eye = behind(root, 150);
+        const Mesh* farBody = drawnAt(body, eye);
+        ASSERT_NE(farBody, nullptr);
+        ASSERT_NE(farBody, body->mesh.get()) << "the body has a far level";
+        size_t far = drawnTriangles(root, eye);
         EXPECT_LE(far, near / 3) << "the distance level is much cheaper";
         EXPECT_GE(far, 150u) << "and still a car: body, glass, lamps, wheels";
-        EXPECT_LT(body->mesh->triangleCount(), nearBody);
+        EXPECT_LT(farBody->triangleCount(), nearBody);
         Vec3 farLo, farHi;
-        body->mesh->bounds(farLo, farHi);
+        farBody->bounds(farLo, farHi);
         // The same outline: length and height agree; the near width adds the mirrors.
         for (int axis = 0; axis < 3; ++axis) {
             float slack = axis == 0 ? 0.1f : 0.05f;
             EXPECT_NEAR(farLo[axis], nearLo[axis], slack) << "axis " << axis;
             EXPECT_NEAR(farHi[axis], nearHi[axis], slack) << "axis " << axis;
         }
+        // One renderer draws both levels, so the far body wears the paint the race sets.
         EXPECT_EQ(body->material, content::carPaintMaterial(car)) << "the far body wears the same paint";
 
-        viewFrom(root, 7);
-        EXPECT_FALSE(level->isFar()) << "back to full detail when the camera closes in";
-        EXPECT_EQ(drawnTriangles(root, 7), near);
+        // The car comes back to the camera: the level follows its transform.
+        root->transform().setPosition(eye + Vec3(0, -2, 7));
+        EXPECT_EQ(drawnAt(body, eye), body->mesh.get()) << "back to full detail when the camera closes in";
+        EXPECT_EQ(drawnTriangles(root, eye), near);
     }
 }
 
-TEST_F(CarLooksTest, TheDistanceLevelDoesNotFlickerAtItsBoundary) {
-    GameObject* root = engine->resources().instantiate(content::carPrefabPath(4));
-    auto* level = root->getComponent<content::CarDetailLevel>();
-    float edge =
-        level->farDistance * QualitySettings::level(QualitySettings::qualityLevel()).detailDistanceScale;
-    viewFrom(root, edge + 5);
-    ASSERT_TRUE(level->isFar());
-    viewFrom(root, edge - 0.5f);
-    EXPECT_TRUE(level->isFar()) << "just inside the boundary it stays simple";
-    viewFrom(root, edge - 5);
-    EXPECT_FALSE(level->isFar());
-    viewFrom(root, edge + 0.5f);
-    EXPECT_FALSE(level->isFar()) << "just outside it stays detailed";
+// The renderer judges each part by its own box; the whole car still changes
+// at once where it used to, at its detail distance from the car's centre.
+TEST_F(CarLooksTest, TheWholeCarChangesLevelAtItsDetailDistance) {
+    for (int car = 0; car <= GameData::OTO; ++car) {
+        SCOPED_TRACE("car " + std::to_string(car));
+        GameObject* root =
+            engine->resources().instantiate(content::carPrefabPath(car), Vec3(car * 400.0f, 0, 0));
+        for (MeshRenderer* r : levelParts(root)) {
+            ASSERT_NE(r, nullptr);
+            bool trim = r == part(root, "Trim");
+            EXPECT_EQ(r->lodMesh == nullptr, trim) << r->gameObject()->name() << ": the trim has no far mesh";
+            EXPECT_EQ(r->cullDistance > 0, trim) << r->gameObject()->name() << ": and is left out instead";
+        }
+        float edge = content::CAR_DETAIL_DISTANCE * detailScale();
+        EXPECT_TRUE(allAtLevel(root, behind(root, edge - 0.5f), false));
+        EXPECT_TRUE(allAtLevel(root, behind(root, edge + 0.5f), true));
+        // From other sides within a few metres of it.
+        for (auto eye : {ahead, beside}) {
+            EXPECT_TRUE(allAtLevel(root, eye(root, edge - 4), false));
+            EXPECT_TRUE(allAtLevel(root, eye(root, edge + 4), true));
+        }
+        // The engine scales each part's own distance, so the levels that see
+        // further change a little sooner than the scaled centre distance.
+        for (int q = 0; q < static_cast<int>(QualitySettings::names().size()); ++q) {
+            SCOPED_TRACE(QualitySettings::names()[static_cast<size_t>(q)]);
+            QualitySettings::setQualityLevel(q);
+            float scaled = content::CAR_DETAIL_DISTANCE * detailScale();
+            EXPECT_TRUE(allAtLevel(root, behind(root, scaled * 0.9f), false));
+            EXPECT_TRUE(allAtLevel(root, behind(root, scaled * 1.05f), true));
+        }
+        QualitySettings::setQualityLevel(2);
+    }
 }
 
 TEST_F(CarLooksTest, TheModelKeepsItsPartsAndTheRimsTurnWithTheWheels) {

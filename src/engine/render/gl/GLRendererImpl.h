@@ -11,6 +11,7 @@
 // Only these files include this header.
 
 #include "engine/core/Math.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/gl/GLRenderer.h"
 
@@ -112,8 +113,7 @@ struct GLRenderer::Impl {
 
     struct DrawItem {
         GpuMesh* mesh;
-        GpuMesh* lod;      // drawn instead from lodDistance on; null: none
-        float lodDistance; // scaled by the quality level
+        GpuMesh* lod; // drawn instead beyond limits.lod; null: none
         const Material* material;
         Mat4 model;
         glm::mat3 normalMat;
@@ -122,7 +122,7 @@ struct GLRenderer::Impl {
         bool castShadows;
         int variant;
         float distance;
-        float cullDistance; // 0: no limit
+        DetailDistances limits; // scaled by the quality level
     };
 
     struct TextBatch {
@@ -228,7 +228,6 @@ struct GLRenderer::Impl {
     GpuMesh* gpuMesh(const std::shared_ptr<Mesh>& mesh);
     void freeMesh(GpuMesh& g);
     void collectGarbage();
-    static float boxDistance(const Vec3& viewer, const Vec3& center, const Vec3& extent);
     void drawMesh(const DrawItem& d, const Frustum& fr, const Vec3& viewer);
     void handOverToRasteriser(int triangles);
     void buildStreams();

@@ -396,16 +396,11 @@ void GLRenderer::Impl::collectGarbage() {
     }
 }
 
-// How far the box is from the viewer (0 inside it).
-float GLRenderer::Impl::boxDistance(const Vec3& viewer, const Vec3& center, const Vec3& extent) {
-    return glm::length(glm::max(glm::abs(viewer - center) - extent, Vec3(0.0f)));
-}
-
 // Draws an item's mesh (its far level of detail beyond lodDistance of the
 // viewer), only its cells inside the frustum (and within its cull distance
 // of the viewer) for a split mesh; neighbouring visible cells go in one call.
 void GLRenderer::Impl::drawMesh(const DrawItem& d, const Frustum& fr, const Vec3& viewer) {
-    bool far = d.lod && boxDistance(viewer, d.center, d.extent) > d.lodDistance;
+    bool far = d.lod && d.limits.far(boxDistance(viewer, d.center, d.extent));
     const GpuMesh& g = far ? *d.lod : *d.mesh;
     size_t indexBytes = g.indexType == GL_UNSIGNED_SHORT ? 2 : 4;
     glBindVertexArray(g.vao);
@@ -429,8 +424,7 @@ void GLRenderer::Impl::drawMesh(const DrawItem& d, const Frustum& fr, const Vec3
     for (const GpuMesh::Chunk& c : g.chunks) {
         Vec3 center = Vec3(d.model * Vec4(c.center, 1.0f));
         Vec3 extent = a3 * c.extent;
-        if (!fr.visible(center, extent) ||
-            (d.cullDistance > 0 && boxDistance(viewer, center, extent) > d.cullDistance)) {
+        if (!fr.visible(center, extent) || d.limits.culled(boxDistance(viewer, center, extent))) {
             flush();
             continue;
         }

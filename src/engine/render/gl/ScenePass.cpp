@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -97,11 +96,7 @@ void GLRenderer::Impl::collectWorld() {
         d.material = r->material.get();
         d.model = r->transform().localToWorldMatrix();
         d.normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        Vec3 c = (g->bmin + g->bmax) * 0.5f, e = (g->bmax - g->bmin) * 0.5f;
-        glm::mat3 m3(d.model);
-        d.center = Vec3(d.model * Vec4(c, 1.0f));
-        d.extent = Vec3(glm::dot(glm::abs(glm::row(m3, 0)), e), glm::dot(glm::abs(glm::row(m3, 1)), e),
-                        glm::dot(glm::abs(glm::row(m3, 2)), e));
+        worldBox(d.model, g->bmin, g->bmax, d.center, d.extent);
         d.castShadows = r->castShadows && !d.material->transparent;
         int v = d.material->unlit ? UNLIT : 0;
         if (d.material->texture) v |= TEXTURE;
@@ -112,9 +107,8 @@ void GLRenderer::Impl::collectWorld() {
             v |= SPECULAR;
         d.variant = v;
         d.distance = 0;
-        d.cullDistance = r->cullDistance > 0 ? r->cullDistance * level.detailDistanceScale : 0.0f;
-        d.lod = r->lodMesh && r->lodDistance > 0 ? gpuMesh(r->lodMesh) : nullptr;
-        d.lodDistance = r->lodDistance * level.detailDistanceScale;
+        d.limits = r->detailDistances(level.detailDistanceScale);
+        d.lod = d.limits.lod > 0 ? gpuMesh(r->lodMesh) : nullptr;
         items.push_back(d);
     }
 
@@ -183,8 +177,7 @@ void GLRenderer::Impl::drawCamera(Camera& cam) {
     opaque.clear();
     transparent.clear();
     for (DrawItem& d : items) {
-        if (!fr.visible(d.center, d.extent) ||
-            (d.cullDistance > 0 && boxDistance(camPos, d.center, d.extent) > d.cullDistance)) {
+        if (!fr.visible(d.center, d.extent) || d.limits.culled(boxDistance(camPos, d.center, d.extent))) {
             self.stats_.meshesCulled++;
             continue;
         }
