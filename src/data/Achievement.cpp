@@ -4,7 +4,6 @@
 #include "data/ProfileManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/platform/ADManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -98,7 +97,7 @@ void Achievement::fillRow(int id) {
 }
 
 void Achievement::update() {
-    if (!Input::getKeyUp(Key::Escape)) return;
+    if (!ADManager::screenKeyUp(Key::Escape)) return;
     // A scene change under way is not undone or restarted by the key.
     if (LoadingWindow && LoadingWindow->activeInHierarchy()) return;
     OnClick("BACK");

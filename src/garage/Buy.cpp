@@ -3,7 +3,7 @@
 #include "data/ProfileManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
+#include "engine/platform/ADManager.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -92,11 +92,11 @@ void Buy::update() {
     if (m_TxtCash) m_TxtCash->text = std::to_string(ProfileManager::userProfile->Cash());
     // A scene change under way is not started again by a key.
     if (LoadingWindow && LoadingWindow->activeInHierarchy()) return;
-    if (Input::getKeyUp(Key::Escape)) {
+    if (ADManager::screenKeyUp(Key::Escape)) {
         OnClick("BACK");
         return;
     }
-    if (Input::getKeyUp(Key::Space)) OnClick("PLAY");
+    if (ADManager::screenKeyUp(Key::Space)) OnClick("PLAY");
 }
 
 void Buy::ShowInfo() {
