@@ -145,7 +145,7 @@ constexpr const char* PHRASES[][2] = {
     {"在快速比赛模式下获胜10场", "Win 10 quick races"},
     {"在快速比赛模式下获胜50场", "Win 50 quick races"},
     {"在快速比赛模式下获胜100场", "Win 100 quick races"},
-    {"不使用氮气赢得职业模式", "Win a career race without nitro"},
+    {"不用氮气赢得一场职业模式比赛", "Win a career race without nitro"},
     {"全面升级2辆车", "Fully upgrade 2 cars"},
     {"全面升级5辆车", "Fully upgrade 5 cars"},
     {"全面升级10辆车", "Fully upgrade 10 cars"},

@@ -405,6 +405,7 @@ TEST(DisplayLanguageText, TextsHeldInChineseReadAsEnglishForEnglishPlayers) {
         {Achievement::getAchievementDescription(8), "Win 10 quick races"},
         {Achievement::getAchievementDescription(9), "Win 50 quick races"},
         {Achievement::getAchievementDescription(10), "Win 100 quick races"},
+        {Achievement::getAchievementDescription(11), "Win a career race without nitro"},
     };
     for (const auto& [held, english] : rows)
         EXPECT_EQ(LanguageManager::inDisplayLanguage(held), english) << held;
