@@ -4,7 +4,6 @@
 #include "data/ProfileManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/platform/ADManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -23,7 +22,7 @@ struct Row {
 };
 
 constexpr std::array<Row, AchievementRules::COUNT> ROWS = {{
-    {"第一滴血", "在职业模式下赢得1轮"},
+    {"第一滴血", "在职业模式下赢得一场比赛"},
     {"新车气味", "买一辆新车"},
     {"汽车收藏家", "拥有5辆车"},
     {"汽车迷", "购买所有汽车"},
@@ -31,10 +30,10 @@ constexpr std::array<Row, AchievementRules::COUNT> ROWS = {{
     {"风驰电掣", "最高时速达到300公里以上"},
     {"能工巧匠", "买一辆车并升级"},
     {"机械师", "购买1辆车的所有升级"},
-    {"手感火热", "在快速比赛模式下赢得10轮"},
-    {"怒不可遏", "在快速比赛模式下赢得50轮"},
-    {"百夫长", "在快速比赛模式下赢得100轮"},
-    {"跛鳖千里", "不使用氮气赢得职业模式"},
+    {"手感火热", "在快速比赛模式下获胜10场"},
+    {"怒不可遏", "在快速比赛模式下获胜50场"},
+    {"百夫长", "在快速比赛模式下获胜100场"},
+    {"跛鳖千里", "不用氮气赢得一场职业模式比赛"},
     {"最大功率", "全面升级2辆车"},
     {"尽情摇摆", "全面升级5辆车"},
     {"终极升级", "全面升级10辆车"},
@@ -98,7 +97,7 @@ void Achievement::fillRow(int id) {
 }
 
 void Achievement::update() {
-    if (!Input::getKeyUp(Key::Escape)) return;
+    if (!ADManager::screenKeyUp(Key::Escape)) return;
     // A scene change under way is not undone or restarted by the key.
     if (LoadingWindow && LoadingWindow->activeInHierarchy()) return;
     OnClick("BACK");

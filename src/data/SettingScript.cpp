@@ -58,7 +58,7 @@ void SettingScript::start() {
 }
 
 void SettingScript::update() {
-    if (!Input::getKeyUp(Key::Escape)) return;
+    if (!ADManager::screenKeyUp(Key::Escape)) return;
     // A scene change under way is not undone or restarted by the key.
     if (LoadingWindow && LoadingWindow->activeInHierarchy()) return;
     Close();

@@ -4,7 +4,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/platform/ADManager.h"
 #include "engine/ui/Text.h"
 #include "frontend/ResultTexts.h"
@@ -31,9 +30,9 @@ void MainMenu::onDestroy() {
 }
 
 void MainMenu::update() {
-    if (!Input::getKeyUp(Key::Escape)) return;
-    // The key closes the break or the privacy page over the menu, not the game.
-    if (ADManager::instance().pageShowing()) return;
+    // Not read while the break or the privacy page is over the menu: there the
+    // key closes the page, not the game.
+    if (!ADManager::screenKeyUp(Key::Escape)) return;
     // A scene change under way is not undone by a key.
     if (LoadingWindow && LoadingWindow->activeInHierarchy()) return;
     OnClick("EXIT");

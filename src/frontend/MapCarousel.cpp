@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/platform/ADManager.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
@@ -131,7 +130,7 @@ bool MapCarousel::topBarAction(const std::string& action, const std::string& pla
 }
 
 void MapCarousel::update() {
-    if (!Input::getKeyUp(Key::Escape)) return;
+    if (!ADManager::screenKeyUp(Key::Escape)) return;
     // A scene change under way is not undone by a key.
     if (LoadingWindow && LoadingWindow->activeInHierarchy()) return;
     OnClick("BACK");

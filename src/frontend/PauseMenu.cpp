@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
+#include "engine/platform/ADManager.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "frontend/ResultTexts.h"
 #include "frontend/SceneFlow.h"
@@ -18,7 +18,7 @@ void PauseMenu::onEnable() {
 }
 
 void PauseMenu::onUiPass() {
-    if (!Input::getKeyUp(Key::Escape)) return;
+    if (!ADManager::screenKeyUp(Key::Escape)) return;
     // The release that opened this screen (the HUD pauses on it earlier in
     // the same frame) must not close it again; nor may a key undo a scene
     // change under way.

@@ -3,7 +3,7 @@
 #include "data/ProfileManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
+#include "engine/platform/ADManager.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -34,11 +34,11 @@ std::string general(float value) {
 std::string Buy::goalText(int mode) {
     switch (mode) {
     case GameData::NORMAL:
-        return "以3个领先位置结束比赛，赢得胜利";
+        return "跑进前三名即可获胜";
     case GameData::TIME_TRIAL:
-        return "在规定的时间内完成3个领先位置";
+        return "在规定时间内跑进前三名";
     case GameData::CHECK_POINT:
-        return "在规定的时间内获得足够的检查点";
+        return "在规定时间内通过足够的检查点";
     default:
         return "";
     }
@@ -92,11 +92,11 @@ void Buy::update() {
     if (m_TxtCash) m_TxtCash->text = std::to_string(ProfileManager::userProfile->Cash());
     // A scene change under way is not started again by a key.
     if (LoadingWindow && LoadingWindow->activeInHierarchy()) return;
-    if (Input::getKeyUp(Key::Escape)) {
+    if (ADManager::screenKeyUp(Key::Escape)) {
         OnClick("BACK");
         return;
     }
-    if (Input::getKeyUp(Key::Space)) OnClick("PLAY");
+    if (ADManager::screenKeyUp(Key::Space)) OnClick("PLAY");
 }
 
 void Buy::ShowInfo() {
@@ -179,7 +179,7 @@ void Buy::HandelFailed() {
 }
 
 void Buy::HandelSkiped() {
-    CoinPopups(*this).sorry("在到达结尾之前跳过视频");
+    CoinPopups(*this).sorry("视频在结束前被跳过了。");
 }
 
 } // namespace nc

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
+#include "engine/platform/ADManager.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Material.h"
 #include "engine/render/QualitySettings.h"
@@ -77,7 +77,7 @@ void ShowRoom::start() {
 
 void ShowRoom::update() {
     if (m_TxtCash) m_TxtCash->text = std::to_string(ProfileManager::userProfile->Cash());
-    if (Input::getKeyUp(Key::Escape) && !(LoadingWindow && LoadingWindow->activeInHierarchy())) {
+    if (ADManager::screenKeyUp(Key::Escape) && !(LoadingWindow && LoadingWindow->activeInHierarchy())) {
         leave(SceneFlow::MAIN_MENU);
         return;
     }
@@ -258,7 +258,7 @@ void ShowRoom::HandelFailed() {
 }
 
 void ShowRoom::HandelSkiped() {
-    CoinPopups(*this).sorry("没有完整观看完视频");
+    CoinPopups(*this).sorry("视频没有看完。");
 }
 
 } // namespace nc

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
+#include "engine/platform/ADManager.h"
 #include "engine/render/Texture.h"
 #include "hud/InfoRenderer.h"
 #include "hud/PlayMenu.h"
@@ -59,7 +60,7 @@ void MenuRenderer::onGUI() {
     updateScale();
     gui::setMatrix(glm::scale(Mat4(1.0f), Vec3(1.0f / SCALE.x, 1.0f / SCALE.y, 1.0f)));
 
-    if (Game::GameState() == Game::RUNNING && Input::getKeyUp(Key::Escape) && game) game->pauseGame();
+    if (Game::GameState() == Game::RUNNING && ADManager::screenKeyUp(Key::Escape) && game) game->pauseGame();
 
     Game::GAME_STATE state = Game::GameState();
     bool shown = (state == Game::START || state == Game::RUNNING) && playMenu && infoRenderer;

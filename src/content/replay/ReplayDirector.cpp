@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
+#include "engine/platform/ADManager.h"
 #include "engine/render/MeshRenderer.h"
 #include "hud/MenuRenderer.h"
 #include "i18n/LanguageManager.h"
@@ -138,7 +139,7 @@ void ReplayDirector::toggleCamera() {
 
 void ReplayDirector::update() {
     if (!playing()) return;
-    if (Input::getKeyUp(Key::Escape)) {
+    if (ADManager::screenKeyUp(Key::Escape)) {
         back();
         return;
     }

@@ -122,9 +122,10 @@ void buildRaceWindows(Game& game, MenuRenderer& hud) {
     game.CompleteWindow = won->gameObject();
     game.FailedWindow = lost->gameObject();
     game.PausedWindow = paused->gameObject();
-    // Each window's captions are put into the player's language when it first opens.
+    // Each window's captions are put into the player's language as it opens,
+    // before the frame that opens it draws it.
     for (GameObject* w : {won->gameObject(), lost->gameObject(), paused->gameObject(), loading})
-        placeTranslator(w);
+        placeWindowTranslator(w);
 }
 
 } // namespace nc::content

@@ -5,6 +5,7 @@
 #include "engine/render/text/Font.h"
 #include "i18n/LanguageManager.h"
 #include "i18n/TranslateObject.h"
+#include "i18n/TranslateObject_enable.h"
 
 namespace nc::content {
 
@@ -28,6 +29,16 @@ LanguageManager* placeTranslator(GameObject* canvas) {
         return LanguageManager::_instance;
     }
     if (!canvas->getComponent<TranslateObject>()) canvas->addComponent<TranslateObject>();
+    return LanguageManager::_instance;
+}
+
+LanguageManager* placeWindowTranslator(GameObject* window) {
+    processTranslator();
+    if (!window) {
+        Log::error("placeWindowTranslator: no window to translate");
+        return LanguageManager::_instance;
+    }
+    if (!window->getComponent<TranslateObject_enable>()) window->addComponent<TranslateObject_enable>();
     return LanguageManager::_instance;
 }
 

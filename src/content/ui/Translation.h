@@ -17,6 +17,11 @@ namespace nc::content {
 //   ... build the screen under canvas ...
 //   content::placeTranslator(canvas);
 LanguageManager* placeTranslator(GameObject* canvas);
+// For a window built hidden that opens later (the race's result and pause
+// windows): translates it each time it opens, at the moment it opens. A
+// TranslateObject would only start in the frame after, so the frame that
+// opens the window would draw it in English.
+LanguageManager* placeWindowTranslator(GameObject* window);
 // The process translator, made the first time; for scenes that put single
 // texts into the player's language themselves.
 LanguageManager* processTranslator();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 
 namespace nc {
 
@@ -36,6 +37,10 @@ void ADManager::exitGame() {
         return;
     }
     if (Engine::exists()) Engine::instance().requestQuit();
+}
+
+bool ADManager::screenKeyUp(Key key) {
+    return !instance().pageShowing_ && Input::getKeyUp(key);
 }
 
 void ADManager::yizc() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/input/Key.h"
+
 #include <functional>
 #include <string>
 
@@ -40,10 +42,15 @@ public:
     void setVideoMode(VideoMode mode) { videoMode_ = mode; }
     VideoMode videoMode() const { return videoMode_; }
     // Kept by the break and the privacy page while one is on screen: the
-    // screens under it leave their back key alone meanwhile, and no second
+    // screens under it leave their keys alone meanwhile, and no second
     // break starts.
     bool pageShowing() const { return pageShowing_; }
     void setPageShowing(bool showing) { pageShowing_ = showing; }
+    // `key` released in this frame, as a screen's shortcut reads it: never
+    // while the break or the privacy page is up, which takes the keys for
+    // itself. The page counts as up to the end of the frame it closes in, so
+    // the Escape that closed it does not also take the screen back.
+    static bool screenKeyUp(Key key);
 
     int interstitialRequests() const { return interstitialRequests_; }
 

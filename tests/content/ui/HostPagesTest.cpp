@@ -92,6 +92,31 @@ TEST_F(HostPagesTest, ClosingEarlyGrantsNothingAndCallsTheSkipHandler) {
     EXPECT_EQ(cash(), 500);
 }
 
+TEST_F(HostPagesTest, TheBackKeyThatClosesTheBreakStaysOnTheScreenUnderIt) {
+    // Each of these screens goes back on Escape; over a break the key is the break's.
+    for (const char* scene : {"Showroom", "Buy", "Setting", "Achievement", "CareerMod", "QuickRace"}) {
+        SCOPED_TRACE(scene);
+        load(scene);
+        int watched = 0, skipped = 0;
+        ADManager::instance().showVideo([&] { ++watched; }, [&] { ++skipped; });
+        frames(1);
+        ASSERT_NE(reel(), nullptr);
+        seconds(2);
+        Input::scripted().tapKey(Key::Escape);
+        frames(2);
+        EXPECT_EQ(reel(), nullptr);
+        EXPECT_EQ(skipped, 1);
+        seconds(3); // long enough for a back action's loading picture and scene change
+        EXPECT_EQ(sceneName(), scene);
+        EXPECT_EQ(watched, 0);
+
+        // With the break gone, the same key is the screen's again.
+        Input::scripted().tapKey(Key::Escape);
+        seconds(3);
+        EXPECT_NE(sceneName(), scene);
+    }
+}
+
 TEST_F(HostPagesTest, TheBreakCountsRealTimeAndEndsWithItsScene) {
     load("MainMenu");
     int watched = 0;

@@ -96,6 +96,15 @@ struct RaceWindowsTest : ::testing::Test {
     }
 };
 
+// Opens a window from its update, as the race does from its own steps.
+struct WindowOpener : Component {
+    GameObject* window = nullptr;
+    void update() override {
+        if (window) window->setActive(true);
+        window = nullptr;
+    }
+};
+
 struct RaceWindowsInChineseTest : RaceWindowsTest {
     void SetUp() override {
         language = "zh";
@@ -211,4 +220,25 @@ TEST_F(RaceWindowsInChineseTest, CaptionsAreInTheHostsLanguageWhenAWindowOpens) 
     engine->runFrame(FRAME);
     EXPECT_NE(button(game->CompleteWindow, "下一关"), nullptr) << "NEXT";
     EXPECT_EQ(button(game->CompleteWindow, "NEXT"), nullptr);
+}
+
+TEST_F(RaceWindowsInChineseTest, TheFrameThatOpensAWindowDrawsItInChinese) {
+    WindowOpener* opener = GameObject::create("Opener")->addComponent<WindowOpener>();
+    engine->runFrame(FRAME);
+    const std::pair<GameObject*, const char*> rows[] = {
+        {game->PausedWindow, "继续"},
+        {game->CompleteWindow, "下一关"},
+        {game->FailedWindow, "重新开始"},
+    };
+    for (const auto& [window, caption] : rows) {
+        SCOPED_TRACE(caption);
+        opener->window = window;
+        engine->runFrame(FRAME); // opens it in the update step; the GUI pass then draws it
+        ASSERT_TRUE(window->activeSelf());
+        EXPECT_NE(button(window, caption), nullptr);
+        window->setActive(false);
+        window->setActive(true); // a second opening leaves the captions as they are
+        EXPECT_NE(button(window, caption), nullptr);
+        window->setActive(false);
+    }
 }

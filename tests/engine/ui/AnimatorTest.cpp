@@ -114,7 +114,8 @@ TEST_F(SiblingOrderTest, HigherOrdersDrawAndTakePointersAboveLowerOnes) {
     int clicks[3] = {0, 0, 0};
     Button* buttons[3];
     for (int i = 0; i < 3; ++i) {
-        GameObject* o = GameObject::create("B" + std::to_string(i), root);
+        // Not "B" + std::to_string(i): GCC 12's -Wrestrict misfires on it once optimised.
+        GameObject* o = GameObject::create(std::string("B").append(std::to_string(i)), root);
         Image* body = o->addComponent<Image>();
         body->rect = Rect2D{100, 100, 200, 100}; // all on the same spot
         buttons[i] = o->addComponent<Button>();

@@ -159,7 +159,7 @@ TEST_F(AchievementRulesTest, ProgressCountsTowardsTheTarget) {
 
 TEST_F(AchievementRulesTest, NamesAndDescriptionsByIdAndEmptyOutside) {
     EXPECT_EQ(Achievement::getAchievementName(0), "第一滴血");
-    EXPECT_EQ(Achievement::getAchievementDescription(0), "在职业模式下赢得1轮");
+    EXPECT_EQ(Achievement::getAchievementDescription(0), "在职业模式下赢得一场比赛");
     EXPECT_EQ(Achievement::getAchievementName(12), "最大功率");
     EXPECT_EQ(Achievement::getAchievementDescription(12), "全面升级2辆车");
     EXPECT_EQ(Achievement::getAchievementName(16), "接通电源");

@@ -28,15 +28,18 @@ std::map<std::string, std::string> defaultEntries() {
         {"SHARE_FACEBOOK_TIME", "0"},
         {"CONNECT_FACEBOOK", "0"},
     };
+    // Built with emplace and a char prefix: GCC 12's -Wrestrict misfires on
+    // "literal" + std::string and on assigning a literal to a new map entry
+    // once optimised.
     for (int car = 0; car < 10; ++car) {
-        const std::string id = "_" + std::to_string(car);
-        e["isBought" + id] = car == 0 ? "1" : "0";
+        const std::string id = '_' + std::to_string(car);
+        e.emplace("isBought" + id, car == 0 ? "1" : "0");
         for (const char* tag : {"acceleration", "speed", "handling", "nitro"})
-            e[tag + id] = "0";
-        e["color" + id] = std::to_string(car == 0 ? 9 : car);
+            e.emplace(tag + id, "0");
+        e.emplace("color" + id, std::to_string(car == 0 ? 9 : car));
     }
     for (int level = 0; level < 36; ++level)
-        e["LastReward_" + std::to_string(level)] = "0";
+        e.emplace("LastReward_" + std::to_string(level), "0");
     return e;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/QualitySettings.h"
 #include "game/garage/GarageFixture.h"
+#include "i18n/LanguageManager.h"
 #include "race/GameData.h"
 
 #include <functional>
@@ -337,11 +338,16 @@ TEST_F(ShowRoomTest, AlertTexts) {
         const char* title;
         const char* message;
         int cash;
+        const char* englishTitle;
+        const char* englishMessage;
     };
     const Row rows[] = {
-        {&ShowRoom::HandelFreeCashSuccess, "恭喜!", "你获得了<color=#F4DA0DFF>10000 </color> 金币", 10000},
-        {&ShowRoom::HandelFailed, "抱歉!", "无法加载视频，请稍后再试", 10000},
-        {&ShowRoom::HandelSkiped, "抱歉!", "没有完整观看完视频", 10000},
+        {&ShowRoom::HandelFreeCashSuccess, "恭喜！", "你获得了<color=#F4DA0DFF>10000 </color> 金币", 10000,
+         "CONGRATULATIONS!", "You got <color=#F4DA0DFF>10000 </color> coins"},
+        {&ShowRoom::HandelFailed, "很遗憾！", "无法加载视频，请稍后再试", 10000, "SORRY!",
+         "The video could not be loaded. Please try again later."},
+        {&ShowRoom::HandelSkiped, "很遗憾！", "视频没有看完。", 10000, "SORRY!",
+         "The video was not watched to the end."},
     };
     for (const Row& r : rows) {
         screen->OnClick("CLOSE");
@@ -350,6 +356,14 @@ TEST_F(ShowRoomTest, AlertTexts) {
         EXPECT_EQ(screen->AlertMessage->text, r.message);
         EXPECT_TRUE(popupOpen(screen->AlertWindow));
         EXPECT_EQ(user().Cash(), r.cash);
+    }
+    // English players read the same alerts from the phrase table.
+    screen->localise = &LanguageManager::inDisplayLanguage;
+    for (const Row& r : rows) {
+        screen->OnClick("CLOSE");
+        (screen->*r.operation)();
+        EXPECT_EQ(screen->AlertTitle->text, r.englishTitle);
+        EXPECT_EQ(screen->AlertMessage->text, r.englishMessage);
     }
 }
 

@@ -1,9 +1,13 @@
+#include "data/Achievement.h"
+#include "data/AchievementRules.h"
 #include "engine/core/Core.h"
 #include "engine/platform/HostLanguage.h"
 #include "engine/render/Texture.h"
 #include "engine/render/text/Font.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Ui.h"
+#include "frontend/MapCM.h"
+#include "garage/Buy.h"
 #include "i18n/Chinese_show.h"
 #include "i18n/ItemTransalte.h"
 #include "i18n/Language.h"
@@ -13,6 +17,7 @@
 #include "i18n/TranslateObject.h"
 #include "i18n/TranslateObject_enable.h"
 #include "i18n/guoneishow.h"
+#include "race/GameData.h"
 
 #include <gtest/gtest.h>
 
@@ -394,4 +399,30 @@ TEST(DisplayLanguageText, EitherColumnShowsInThePlayersLanguage) {
     EXPECT_EQ(LanguageManager::inDisplayLanguage("第一滴血"), "FIRST BLOOD");
     EXPECT_EQ(LanguageManager::inDisplayLanguage("FIRST BLOOD"), "FIRST BLOOD");
     EXPECT_EQ(LanguageManager::inDisplayLanguage("unknown"), "unknown");
+}
+
+TEST(DisplayLanguageText, TextsHeldInChineseReadAsEnglishForEnglishPlayers) {
+    ASSERT_EQ(LanguageManager::_instance, nullptr);
+    const std::pair<std::string, const char*> rows[] = {
+        {Buy::goalText(GameData::NORMAL), "Finish in the top 3 to win"},
+        {Buy::goalText(GameData::TIME_TRIAL), "Finish in the top 3 within the time limit"},
+        {Buy::goalText(GameData::CHECK_POINT), "Reach enough checkpoints within the time limit"},
+        {MapCM::LOCKED_BY_STARS, "Earn 3 stars on every lower level to play this one!"},
+        {MapCM::LOCKED_BY_LEVEL, "You must complete level: "},
+        {MapCM::LOCKED_BY_LEVEL_END, " to unlock!"},
+        {Achievement::getAchievementDescription(0), "Win a race in career mode"},
+        {Achievement::getAchievementDescription(8), "Win 10 quick races"},
+        {Achievement::getAchievementDescription(9), "Win 50 quick races"},
+        {Achievement::getAchievementDescription(10), "Win 100 quick races"},
+        {Achievement::getAchievementDescription(11), "Win a career race without nitro"},
+    };
+    for (const auto& [held, english] : rows)
+        EXPECT_EQ(LanguageManager::inDisplayLanguage(held), english) << held;
+    // Every achievement has its English, whatever it says.
+    for (int id = 0; id < AchievementRules::COUNT; ++id) {
+        std::string held = Achievement::getAchievementDescription(id);
+        EXPECT_NE(LanguageManager::inDisplayLanguage(held), held) << held;
+        held = Achievement::getAchievementName(id);
+        EXPECT_NE(LanguageManager::inDisplayLanguage(held), held) << held;
+    }
 }
