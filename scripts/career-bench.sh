@@ -5,7 +5,8 @@
 #     each seed; it should win all 36;
 #  2. the career from a fresh save on each seed: levels 0-3 won on the first
 #     try with the starting car, all 36 levels finished in at most 150 races,
-#     the best opponent within 20 % of the race's length at every level.
+#     the best opponent within 20 % of the race's length at every level,
+#     and the cars the spending policy bought on the way.
 # The full table of every run is printed; a summary of the goals ends it.
 #
 # Usage: scripts/career-bench.sh [BUILD_DIR]   (default build/release)
@@ -54,7 +55,7 @@ done
 
 echo
 echo "== Balance goals (noisy wall times: the machine may be shared)"
-printf '%-6s %-6s %-16s %-14s %-7s %-18s %-14s %-14s\n' seed run "levels finished" "0-3 first try" races "widest gap" "sim s/wall s" "racing alone"
+printf '%-6s %-6s %-16s %-14s %-7s %-18s %-14s %-14s %s\n' seed run "levels finished" "0-3 first try" races "widest gap" "sim s/wall s" "racing alone" "cars bought"
 for seed in $SEEDS; do
     for name in ladder career; do
         report="$scratch/$name-$seed.txt"
@@ -65,9 +66,10 @@ for seed in $SEEDS; do
         rate=$(sed -n 's/^simulated time: .*(\([0-9]*\) simulated s per wall s).*/\1/p' "$report")
         racing=$(sed -n 's/^racing alone: .*(\([0-9]*\) simulated s per wall s.*/\1/p' "$report")
         # Levels 0-3 with stars after one try.
+        bought=$(sed -n 's/^cars bought: //p' "$report")
         early=$(awk '$1 ~ /^[0-3]$/ && $4 == 1 && $6 > 0 { n++ } END { print n + 0 }' "$report")
-        printf '%-6s %-6s %-16s %-14s %-7s %-18s %-14s %-14s\n' "$seed" "$name" "$finished of 36" "$early of 4" \
-            "$races" "$gap" "$rate" "$racing"
+        printf '%-6s %-6s %-16s %-14s %-7s %-18s %-14s %-14s %s\n' "$seed" "$name" "$finished of 36" "$early of 4" \
+            "$races" "$gap" "$rate" "$racing" "${bought:--}"
     done
 done
 echo "goals: ladder 36 of 36 on every seed; career 4 of 4 early, 36 of 36 in at most 150 races, widest gap under 20 %"

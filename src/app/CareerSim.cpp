@@ -17,6 +17,7 @@
 #include "track/Map.h"
 #include "track/Path.h"
 #include "vehicles/Autopilot.h"
+#include "vehicles/CarData.h"
 
 #include <algorithm>
 #include <chrono>
@@ -241,6 +242,12 @@ std::string CareerSim::Report::table() const {
     t << "levels finished: " << levelsFinished() << " of " << LEVELS << "\n";
     t << "won on the first try: " << firstTry << "\n";
     t << "races played: " << races << "\n";
+    if (!ladderCar) {
+        t << "cars bought:";
+        for (const std::string& car : carsBought)
+            t << (&car == &carsBought.front() ? " " : ", ") << car;
+        t << (carsBought.empty() ? " none\n" : "\n");
+    }
     t << "widest gap: " << fixed(100.0 * worstShare, 1) << " % of the race (level " << worstLevel << ")\n";
     t << "simulated time: " << fixed(simSeconds, 0) << " s in " << fixed(wallSeconds, 1)
       << " s of wall time (" << fixed(wallSeconds > 0 ? simSeconds / wallSeconds : 0, 0)
@@ -268,15 +275,23 @@ int CareerSim::chooseLevel(const std::vector<int>& stars, const std::vector<int>
     return -1;
 }
 
+int CareerSim::carWorthBuying(const UserProfile& user) {
+    const auto& cars = user.CarProfile();
+    const int current = std::clamp(user.SelectedCar(), 0, CARS - 1);
+    const int topSpeed = CarData::baseStats(current).topSpeedBase + 2 * cars[current].Speed();
+    for (int c = 0; c < CARS; ++c)
+        if (!cars[c].IsBought() && CarData::baseStats(c).topSpeedBase > topSpeed) return c;
+    return -1;
+}
+
 std::vector<std::string> CareerSim::spend(UserProfile& user) {
     std::vector<std::string> bought;
     auto& cars = user.CarProfile();
     int current = std::clamp(user.SelectedCar(), 0, CARS - 1);
-    int next = current + 1;
-    if (next < CARS && fullyUpgraded(cars[current]) && !cars[next].IsBought()) {
-        int price = ShowRoom::getCarPrice(next);
-        if (user.Cash() >= price + STATS * TOP_LEVEL * UPGRADE_PRICE) {
-            user.setCash(user.Cash() - price);
+    if (fullyUpgraded(cars[current])) {
+        int next = carWorthBuying(user);
+        if (next >= 0 && user.Cash() >= ShowRoom::getCarPrice(next)) {
+            user.setCash(user.Cash() - ShowRoom::getCarPrice(next));
             cars[next].setIsBought(true);
             user.setSelectedCar(next);
             current = next;
@@ -356,7 +371,12 @@ int runCareerSim(const Options& o) {
         report.simSeconds += r.simSeconds;
         report.racingWallSeconds += r.racingWallSeconds;
         stars[level] = std::max(stars[level], r.stars);
-        if (!report.ladderCar) CareerSim::spend(user);
+        if (!report.ladderCar)
+            for (const std::string& item : CareerSim::spend(user))
+                if (item.rfind("car ", 0) == 0)
+                    report.carsBought.push_back(item.substr(4) + " after race " +
+                                                std::to_string(report.races) + " (level " +
+                                                std::to_string(level) + ")");
         CareerSim::Level& row = report.levels[level];
         row.tries = tries[level];
         row.result = r.result;

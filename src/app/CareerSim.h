@@ -20,20 +20,21 @@ struct Options;
 // Which level: the lowest level without a star when it is unlocked; when the
 // star rule keeps it locked, the lowest level below it short of three stars,
 // to raise the star total. A level is tried at most TRIES_PER_LEVEL times in
-// all; when no level is left to try the career is stuck and the run ends.
+// all, enough to save for a car on one level; when no level is left to try
+// the career is stuck and the run ends.
 //
 // Spending, after every race: first, with the current car fully upgraded,
-// buy the next car up (the next car index) once the cash covers its price
-// and all twenty of its upgrade levels, and drive it from then on. Then buy
-// upgrade levels for the current car, 1000 each, while the cash lasts: the
-// lowest stat first, ties in the order speed, acceleration, nitro, handling.
-// No boosts, and never the free coins of a rewarded video.
+// buy the car worth buying (carWorthBuying) once the cash covers its price,
+// and drive it from then on. Then buy upgrade levels for the current car,
+// 1000 each, while the cash lasts: the lowest stat first, ties in the order
+// speed, acceleration, nitro, handling. No boosts, and never the free coins
+// of a rewarded video.
 //
 // With --car C the ladder is run instead: car C bought and fully upgraded,
 // every level once in order, whether or not it is unlocked, no spending.
 class CareerSim {
 public:
-    static constexpr int TRIES_PER_LEVEL = 15;
+    static constexpr int TRIES_PER_LEVEL = 100;
     static constexpr int RACE_LIMIT = 400;
     static constexpr int UPGRADE_PRICE = 1000;
     static constexpr int TOP_LEVEL = 5;
@@ -58,8 +59,9 @@ public:
         int races = 0;
         double simSeconds = 0;
         double wallSeconds = 0;
-        double racingWallSeconds = 0; // of it, the race frames without the scene builds
-        std::string stopped;          // why the run ended before the career did, or empty
+        double racingWallSeconds = 0;        // of it, the race frames without the scene builds
+        std::string stopped;                 // why the run ended before the career did, or empty
+        std::vector<std::string> carsBought; // in order: the car, the race and the level after which
         int levelsFinished() const;
         // Share of the race length between the car and the best opponent at the decision.
         static float gapShare(const Level& level);
@@ -69,6 +71,10 @@ public:
     // The level to race next from the stars and tries so far; -1 when every
     // level has a star or none is left to try.
     static int chooseLevel(const std::vector<int>& stars, const std::vector<int>& tries);
+    // The cheapest car not yet bought that is faster as it leaves the
+    // showroom than the current car with its speed upgrades, so that a new
+    // car is never a step down; -1 when there is none.
+    static int carWorthBuying(const UserProfile& user);
     // The spending policy on the profile; what it bought, one entry per purchase.
     static std::vector<std::string> spend(UserProfile& user);
     static std::string describeGarage(const UserProfile& user);

@@ -17,13 +17,15 @@ namespace nc {
 
 namespace {
 
-// Opponents are steady drivers, not racers at the limit: they hold about
-// three quarters of the 30 m/s² a player's tyres give, a little more on the
-// last levels, and brake as a player does, at two thirds of their grip.
-// Tuned with the career simulator (--career-sim).
-constexpr float FIRST_LEVEL_GRIP = 22.0f;
-constexpr float LAST_LEVEL_GRIP = 24.0f;
-constexpr float QUICK_RACE_GRIP = 23.0f;
+// Opponents take bends nearly as a player's car does (its tyres hold some
+// 30 to 33 m/s² sideways): 25 m/s² on the first level rising evenly to
+// 31 m/s² on the last, the middle of that in a quick race. They brake at two
+// thirds of their grip, as a careful player does. Tuned with the career
+// simulator (--career-sim) so that the starting car, upgraded, does not hold
+// the last levels and buying a better car pays.
+constexpr float FIRST_LEVEL_GRIP = 25.0f;
+constexpr float LAST_LEVEL_GRIP = 31.0f;
+constexpr float QUICK_RACE_GRIP = 28.0f;
 constexpr float BRAKING_SHARE = 2.0f / 3.0f;
 constexpr int LAST_LEVEL = 35;
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace nc;
@@ -48,7 +49,7 @@ TEST(CareerSimTest, PlaysTheNextLevelOrGoesBackForTheStarsItNeeds) {
         EXPECT_EQ(CareerSim::chooseLevel(c.stars, c.tries), c.expected) << c.why;
 }
 
-TEST(CareerSimTest, SpendsOnUpgradesLowestStatFirstThenOnTheNextCar) {
+TEST(CareerSimTest, SpendsOnUpgradesLowestStatFirstThenOnTheFirstFasterCar) {
     test::ScratchProfiles profiles("career-sim");
     UserProfile& user = *ProfileManager::userProfile;
     CarProfile& db9 = user.CarProfile()[0];
@@ -60,27 +61,35 @@ TEST(CareerSimTest, SpendsOnUpgradesLowestStatFirstThenOnTheNextCar) {
     EXPECT_EQ(db9.Speed() + db9.Acceleration() + db9.Nitro() + db9.Handling(), 3);
     EXPECT_EQ(db9.Handling(), 0) << "handling comes last on a tie";
 
-    // The car is bought only with its upgrades covered too: 40000 + 20 x 1000.
+    // Fully upgraded, the DB9 tops 71 m/s: the first car faster than that as
+    // it comes is the LP560 (72 m/s, 80000). Cheaper cars are passed over.
     db9.setSpeed(5);
     db9.setAcceleration(5);
     db9.setNitro(5);
     db9.setHandling(5);
-    user.setCash(59999);
-    EXPECT_TRUE(CareerSim::spend(user).empty()) << "saving for the next car";
-    EXPECT_EQ(user.Cash(), 59999);
+    EXPECT_EQ(CareerSim::carWorthBuying(user), 4);
+    user.setCash(79999);
+    EXPECT_TRUE(CareerSim::spend(user).empty()) << "saving for the LP560, not buying the R8";
+    EXPECT_EQ(user.Cash(), 79999);
     EXPECT_EQ(user.SelectedCar(), 0);
-    user.setCash(60500);
+    user.setCash(82500);
     bought = CareerSim::spend(user);
-    ASSERT_FALSE(bought.empty());
-    EXPECT_EQ(bought.front(), "car R8");
-    EXPECT_EQ(bought.size(), 21u) << "the car and its twenty levels";
-    EXPECT_TRUE(user.CarProfile()[1].IsBought());
-    EXPECT_EQ(user.SelectedCar(), 1);
+    EXPECT_EQ(bought, (std::vector<std::string>{"car LP560", "speed", "acceleration"}))
+        << "the car, then its upgrades from what is left";
+    EXPECT_TRUE(user.CarProfile()[4].IsBought());
+    EXPECT_FALSE(user.CarProfile()[1].IsBought());
+    EXPECT_EQ(user.SelectedCar(), 4);
     EXPECT_EQ(user.Cash(), 500);
+    // Not fully upgraded yet: no car is bought, whatever the cash.
+    user.setCash(200000);
+    bought = CareerSim::spend(user);
+    EXPECT_EQ(std::count(bought.begin(), bought.end(), std::string("car SLS")), 0);
+    EXPECT_EQ(user.SelectedCar(), 4);
+    EXPECT_EQ(CareerSim::carWorthBuying(user), 8) << "the LP560 at 82 m/s: the SLS (84) is next";
 
     // What it bought is in the save.
     profiles.reopen();
-    EXPECT_EQ(ProfileManager::userProfile->SelectedCar(), 1);
-    EXPECT_EQ(ProfileManager::userProfile->CarProfile()[1].Handling(), 5);
-    EXPECT_EQ(ProfileManager::userProfile->Cash(), 500);
+    EXPECT_EQ(ProfileManager::userProfile->SelectedCar(), 4);
+    EXPECT_EQ(ProfileManager::userProfile->CarProfile()[4].Handling(), 5);
+    EXPECT_EQ(ProfileManager::userProfile->Cash(), 200000 - 18000);
 }

@@ -237,8 +237,8 @@ TEST_F(CorneringTest, OpponentBrakesForTheBendsAndKeepsItsTableSpeedOnTheStraigh
     ASSERT_GT(cornerSamples, 20);
     EXPECT_GT(fastestMidStraight, TOP_SPEED * 0.98f) << "table speed on the straights";
     EXPECT_LE(fastest, TOP_SPEED * 1.001f);
-    // A right-angle street corner is taken at about 20 m/s on 23 m/s² of grip;
-    // braking from 60 m/s starts some 100 m before it.
+    // A right-angle street corner is taken at about 22 m/s on 28 m/s² of grip;
+    // braking from 60 m/s starts some 80 m before it.
     EXPECT_LT(fastestBeforeCorner, TOP_SPEED * 0.7f) << "slowed for the bend before reaching it";
 }
 
