@@ -241,6 +241,7 @@ int run(int argc, char** argv) {
     ReplayRecorder* lastRecorder = nullptr;
     std::shared_ptr<Replay> lastReplay;
     auto wallStart = std::chrono::steady_clock::now();
+    bool sceneIn = false;
     long frames = 0;
     bool timedOut = false;
     while (!engine.quitRequested()) {
@@ -254,6 +255,12 @@ int run(int argc, char** argv) {
         }
         engine.runFrame(dt);
         ++frames;
+        if (!sceneIn && !engine.scenes().isLoading() && engine.scenes().activeScene() &&
+            engine.scenes().activeScene()->name() == scene) {
+            // The wall clock times the run, not the building of its first scene.
+            sceneIn = true;
+            wallStart = std::chrono::steady_clock::now();
+        }
         tellPlayerOfFailedSave(!headless);
         if (o.saveReplay) {
             // The last race run, kept when its scene is left.
