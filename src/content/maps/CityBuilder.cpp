@@ -8,6 +8,7 @@
 #include "engine/nav/Navigation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -121,6 +122,26 @@ GameObject* child(Scene& scene, const std::string& name, GameObject* parent, con
     o->transform().setPosition(pos);
     o->transform().setRotation(rot);
     return o;
+}
+
+// Could the chase camera of a car on a road meet the box? Near enough to a
+// road's edge, and low enough above it.
+bool nearRoad(const CityLayout& L, const SolidBox& b) {
+    const Vec3 x = b.rotation * Vec3(b.half.x, 0, 0), y = b.rotation * Vec3(0, b.half.y, 0),
+               z = b.rotation * Vec3(0, 0, b.half.z);
+    const float foot = b.center.y - std::fabs(x.y) - std::fabs(y.y) - std::fabs(z.y);
+    // Most buildings stand far off: one look from the centre rules them out.
+    const float radius = glm::length(Vec2(x.x, x.z)) + glm::length(Vec2(z.x, z.z));
+    if (L.roads.clearance(Vec2(b.center.x, b.center.z), SOLID_REACH + radius + 40) > SOLID_REACH + radius)
+        return false;
+    for (float sx : {-1.0f, 0.0f, 1.0f})
+        for (float sz : {-1.0f, 0.0f, 1.0f}) {
+            const Vec3 p = b.center + x * sx + z * sz;
+            RoadIndex::Hit hit = L.roads.nearest(Vec2(p.x, p.z), SOLID_REACH + 40);
+            if (hit.road >= 0 && hit.clearance < SOLID_REACH && foot < hit.height + SOLID_HEADROOM)
+                return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -354,6 +375,22 @@ CityScene buildCity(Scene& scene, int mapId) {
         rs->groundColor = pal.ground;
         out.renderSettings = rs;
     }
+
+    // The bulk of the buildings by the road, for the camera's rays: static
+    // boxes, which live in the broadphase only, and nothing collides with
+    // their layer. Made after the race's own objects, which stay as they were.
+    for (int layer = 0; layer < 32; ++layer)
+        Physics::ignoreLayerCollision(SOLID_LAYER, layer);
+    GameObject* solids = scene.createObject("Solids", root);
+    solids->setLayer(SOLID_LAYER);
+    for (const SolidBox& b : ctx.solids) {
+        if (!nearRoad(L, b)) continue;
+        GameObject* o = child(scene, "Solid", solids, b.center, b.rotation);
+        o->setLayer(SOLID_LAYER);
+        o->addComponent<BoxCollider>()->setSize(b.half * 2.0f);
+        out.solids.push_back(b);
+    }
+    out.stats.solidBoxes = static_cast<int>(out.solids.size());
 
     // The navigation mesh over the main road.
     {

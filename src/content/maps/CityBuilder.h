@@ -1,9 +1,9 @@
 #pragma once
 
 #include "content/maps/CityLayout.h"
-#include "race/Layers.h"
 #include "content/maps/MapDefinition.h"
 #include "content/maps/Minimap.h"
+#include "race/Layers.h"
 
 #include <memory>
 #include <string>
@@ -29,6 +29,7 @@ struct CityStats {
     int pickupCount = 0;
     int barrierCount = 0;
     int buildingCount = 0;
+    int solidBoxes = 0;       // colliders of buildings and landmarks near the roads
     size_t triangleCount = 0; // everything drawn
     size_t roadTriangles = 0; // the surface handed to the navigation mesh
     // Triangles made by each part of the generator, in build order.
@@ -56,6 +57,9 @@ struct CityScene {
     std::vector<PathChangingController*> pathSwitches;
     std::shared_ptr<MinimapImage> minimap;
     std::shared_ptr<const CityLayout> layout;
+    // The buildings and landmarks near enough to a road for the chase camera
+    // to meet them: each a box collider on SOLID_LAYER under "Solids".
+    std::vector<SolidBox> solids;
     CityStats stats;
 };
 
@@ -76,6 +80,15 @@ inline constexpr int GROUND_LAYER = Layers::GROUND;
 inline constexpr int BARRIER_LAYER = Layers::BARRIER;
 inline constexpr int PICKUP_LAYER = Layers::ITEM;
 inline constexpr int CHECKPOINT_LAYER = Layers::CHECKPOINT;
+// Buildings and landmarks: seen by rays only (the chase camera keeps out of
+// them); nothing collides with this layer, so cars, pickups and the
+// navigation mesh never meet it.
+inline constexpr int SOLID_LAYER = 13;
+// Only solids within this distance of a road's edge get a collider: the chase
+// camera stays within its length behind a car, and the cars on the road.
+inline constexpr float SOLID_REACH = 10.0f;
+// Nor those whose foot is this far above the road: upper tiers, decks.
+inline constexpr float SOLID_HEADROOM = 6.0f;
 
 } // namespace maps
 } // namespace nc

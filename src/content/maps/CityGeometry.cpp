@@ -132,6 +132,7 @@ void facadeBox(BuildContext& ctx, const Vec3& base, float yaw, float w, float d,
         return ctx.sink.at(c.glow ? Mat::FacadeGlow : Mat::Facade, base);
     };
     const float hw = w * 0.5f, hd = d * 0.5f;
+    ctx.solid(base, yaw, w, d, y0, y1);
     ctx.sink.at(Mat::Lit, base)
         .quadFacing(at(-hw, y1, -hd), at(hw, y1, -hd), at(hw, y1, hd), at(-hw, y1, hd), Vec3(0, 1, 0), roof);
     // Each face from its left corner to its right one, seen from outside.
@@ -216,6 +217,11 @@ bool BuildContext::canBuild(const Vec2& c, const Vec2& half, float yaw, float ro
         if (inPark(p) || reserved(p)) return false;
     }
     return occupancy.isFree(c, half, yaw);
+}
+
+void BuildContext::solid(const Vec3& base, float yaw, float w, float d, float y0, float y1) {
+    const Quat rot = math::angleAxis(yaw, Vec3(0, 1, 0));
+    solid(base + Vec3(0, (y0 + y1) * 0.5f, 0), Vec3(w * 0.5f, (y1 - y0) * 0.5f, d * 0.5f), rot);
 }
 
 void BuildContext::claim(const Vec2& c, const Vec2& half, float yaw) {

@@ -104,6 +104,7 @@ struct BuildContext {
     std::vector<Vec3> navVertices;
     std::vector<uint32_t> navIndices;
     std::vector<BarrierBox> barriers;
+    std::vector<SolidBox> solids;
 
     float rand(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
     int randi(int lo, int hiExclusive) {
@@ -124,6 +125,12 @@ struct BuildContext {
     bool canBuild(const Vec2& centre, const Vec2& half, float yawDegrees, float roadGap) const;
     // Claims the footprint and counts the building.
     void claim(const Vec2& centre, const Vec2& half, float yawDegrees);
+    // Records a solid box: centre, half sizes and turn.
+    void solid(const Vec3& centre, const Vec3& half, const Quat& rotation) {
+        solids.push_back({centre, half, rotation});
+    }
+    // The same for a block of w x d on `base`, turned by `yaw`, from y0 to y1.
+    void solid(const Vec3& base, float yawDegrees, float w, float d, float y0, float y1);
 };
 
 // The parts of the generator.

@@ -26,6 +26,14 @@ struct CheckpointSpot {
     MarkerSpot at;
 };
 
+// The bulk of a building or of a landmark as a box (centre, half sizes,
+// turn): what the chase camera has to keep out of.
+struct SolidBox {
+    Vec3 center{0.0f};
+    Vec3 half{0.5f};
+    Quat rotation{1, 0, 0, 0};
+};
+
 // A path-switch trigger across a sub road.
 struct PathSwitchSpot {
     MarkerSpot at;

@@ -73,8 +73,10 @@ void expressway(BuildContext& ctx, const Landmark& lm) {
         for (float side : {-1.0f, 1.0f}) {
             Vec3 p = base + r * (side * (ctx.L.halfWidth + 3.5f));
             if (!clearOfRoads(ctx, Vec2(p.x, p.z), 1.5f)) continue;
-            lit.box(Vec3(p.x, (h - 0.8f + GROUND_Y) * 0.5f, p.z),
-                    Vec3(0.9f, (h - 0.8f - GROUND_Y) * 0.5f, 0.9f), rot, concrete, concrete);
+            const Vec3 pillar(p.x, (h - 0.8f + GROUND_Y) * 0.5f, p.z),
+                pillarHalf(0.9f, (h - 0.8f - GROUND_Y) * 0.5f, 0.9f);
+            lit.box(pillar, pillarHalf, rot, concrete, concrete);
+            ctx.solid(pillar, pillarHalf, rot);
             // A flared head under the deck.
             lit.box(Vec3(p.x, h - 1.5f, p.z) - r * (side * 0.6f), Vec3(1.6f, 0.7f, 1.3f), rot,
                     shade(concrete, 1.1f), concrete, true);
@@ -187,9 +189,12 @@ void suspensionBridge(BuildContext& ctx, const Landmark& lm) {
     for (float tt : towerT) {
         Vec3 c = a + d * (len * tt);
         MeshBuilder m = ctx.sink.at(Mat::Lit, c);
-        for (float side : {-1.0f, 1.0f})
-            m.box(c + r * (side * 13.5f) + Vec3(0, towerH * 0.5f - 6, 0), Vec3(2.5f, towerH * 0.5f + 6, 4),
-                  rot, stone, stone);
+        for (float side : {-1.0f, 1.0f}) {
+            const Vec3 leg = c + r * (side * 13.5f) + Vec3(0, towerH * 0.5f - 6, 0),
+                       legHalf(2.5f, towerH * 0.5f + 6, 4);
+            m.box(leg, legHalf, rot, stone, stone);
+            ctx.solid(leg, legHalf, rot);
+        }
         for (float y : {deckY(tt) + 22, towerH - 6, towerH})
             m.box(c + Vec3(0, y, 0), Vec3(13.5f, 2.2f, 3.5f), rot, stone, stone);
         m.frustum(c + Vec3(0, -6, 0), 18, 16, 6, 4, shade(stone, 0.8f), true, 45);
@@ -219,8 +224,10 @@ void suspensionBridge(BuildContext& ctx, const Landmark& lm) {
             }
         }
     }
-    for (const Vec3& end : {a, b})
+    for (const Vec3& end : {a, b}) {
         ctx.sink.at(Mat::Lit, end).box(end + Vec3(0, 3, 0), Vec3(16, 4, 10), rot, stone, shade(stone, 0.9f));
+        ctx.solid(end + Vec3(0, 3, 0), Vec3(16, 4, 10), rot);
+    }
 }
 
 // --- Nevada ------------------------------------------------------------------
@@ -256,6 +263,8 @@ void casinoStrip(BuildContext& ctx, const Landmark& lm) {
             case 0: {
                 // A dark glass pyramid with a lit tip.
                 lit.frustum(base, w * 0.5f, 0, w * 0.6f, 4, Color{0.12f, 0.12f, 0.16f, 1}, false, yaw + 45);
+                // Its lower half, where a camera at road height could meet it.
+                ctx.solid(base, yaw, w * 0.7f, w * 0.7f, 0, w * 0.3f);
                 glow.ball(base + Vec3(0, w * 0.6f, 0), 1.5f, Color{1, 1, 0.9f, 1});
                 break;
             }
@@ -263,6 +272,7 @@ void casinoStrip(BuildContext& ctx, const Landmark& lm) {
                 // The tall tower with its lit pod.
                 float h = 180;
                 lit.frustum(base, 7, 4.5f, h, 8, Color{0.85f, 0.82f, 0.78f, 1});
+                ctx.solid(base, yaw, 12, 12, 0, h);
                 glow.frustum(base + Vec3(0, h, 0), 14, 16, 6, 12, neon);
                 lit.frustum(base + Vec3(0, h + 6, 0), 16, 10, 5, 12, Color{0.85f, 0.82f, 0.78f, 1});
                 lit.frustum(base + Vec3(0, h + 11, 0), 1.2f, 0, 40, 6, Color{0.9f, 0.9f, 0.9f, 1}, false);
@@ -281,6 +291,7 @@ void casinoStrip(BuildContext& ctx, const Landmark& lm) {
                 Vec3 sign = base + fwd * (dd * 0.5f + 6) + rr * (w * 0.4f);
                 lit.box(sign + Vec3(0, 10, 0), Vec3(0.8f, 10, 0.8f), rot, Color{0.3f, 0.3f, 0.32f, 1},
                         Color{0.3f, 0.3f, 0.32f, 1});
+                ctx.solid(sign + Vec3(0, 10, 0), Vec3(0.8f, 10, 0.8f), rot);
                 glow.box(sign + Vec3(0, 25, 0), Vec3(1.2f, 7, 6), rot, neon, k % 3 ? pal.glow : pal.glow2);
                 glow.box(sign + Vec3(0, 33, 0), Vec3(1.5f, 1.5f, 7), rot, pal.accent, pal.accent);
             }
@@ -342,6 +353,7 @@ void spiredTower(BuildContext& ctx, const Landmark& lm) {
         lit.beam(foot, c + Vec3(0, H * 0.26f, 0), 4.0f, 4.0f, white);
     }
     lit.frustum(c, 8, 6, H * 0.62f, 8, white);
+    ctx.solid(c, 0, 14, 14, 0, H * 0.3f);
     glow.ball(c + Vec3(0, H * 0.28f, 0), 22, pink);
     glow.ball(c + Vec3(0, H * 0.56f, 0), 13, pink);
     lit.frustum(c + Vec3(0, H * 0.62f, 0), 6, 3.5f, H * 0.14f, 8, white);
@@ -368,6 +380,8 @@ void traditionalGate(BuildContext& ctx, const Landmark& lm) {
         lit.box(p + Vec3(0, 0.6f, 0), Vec3(1.4f, 0.6f, 1.4f), rot, Color{0.6f, 0.58f, 0.55f, 1},
                 Color{0.6f, 0.58f, 0.55f, 1});
         lit.box(p + Vec3(0, 7.5f, 0), Vec3(0.7f, 7.5f, 0.7f), rot, red, red);
+        ctx.solid(p + Vec3(0, 0.6f, 0), Vec3(1.4f, 0.6f, 1.4f), rot);
+        ctx.solid(p + Vec3(0, 7.5f, 0), Vec3(0.7f, 7.5f, 0.7f), rot);
         // Side wings: small roofs over the pillars.
         lit.hipRoof(p + Vec3(0, 10.5f, 0), 5, 3.6f, 1.2f, 1.2f, yawOf(f), tile);
     }
@@ -434,6 +448,9 @@ void latticeTower(BuildContext& ctx, const Landmark& lm) {
                  b1 = c + Vec3(corner[j].x * h1, y1, corner[j].y * h1);
             float legW = 1.0f + h0 * 0.09f;
             b.beam(a0, a1, legW, legW, bronze);
+            if (k < 3) // the feet, up to where a camera on the road could be
+                ctx.solid((a0 + a1) * 0.5f, Vec3(legW * 0.5f, legW * 0.5f, glm::length(a1 - a0) * 0.5f),
+                          math::lookRotation(a1 - a0));
             // Cross bracing on each face.
             b.beam(a0, b1, 0.35f, 0.35f, bronze);
             b.beam(b0, a1, 0.35f, 0.35f, bronze);
@@ -494,6 +511,7 @@ void roundaboutIsland(BuildContext& ctx, const Landmark& lm) {
             Vec3 p = c + rot * Vec3(sx * (W * 0.5f - pierW * 0.5f), 0, sz * (D * 0.5f - 4.5f));
             lit.box(p + Vec3(0, vaultH * 0.5f, 0), Vec3(pierW * 0.5f, vaultH * 0.5f, 4.5f), rot, stone,
                     stone);
+            ctx.solid(p + Vec3(0, vaultH * 0.5f, 0), Vec3(pierW * 0.5f, vaultH * 0.5f, 4.5f), rot);
         }
     for (float sx : {-1.0f, 1.0f})
         lit.box(c + rot * Vec3(sx * (W * 0.5f - pierW * 0.5f), 0, 0) + Vec3(0, vaultH * 0.8f, 0),

@@ -169,6 +169,7 @@ void startLine(BuildContext& ctx) {
     for (float side : {-1.0f, 1.0f}) {
         Vec3 base = rs.pos + r * (side * span);
         lit.box(base + Vec3(0, 5, 0), Vec3(0.6f, 5, 0.6f), rot, steel, steel);
+        ctx.solid(base + Vec3(0, 5, 0), Vec3(0.6f, 5, 0.6f), rot);
     }
     lit.box(rs.pos + Vec3(0, 9.6f, 0), Vec3(span + 0.6f, 1.0f, 0.8f), rot, steel, steel);
     lit.box(rs.pos + Vec3(0, 9.6f, 0), Vec3(hw * 0.75f, 0.85f, 0.9f), rot, pal.accent, pal.accent);
@@ -189,9 +190,11 @@ void startLine(BuildContext& ctx) {
         float top = 1.0f + tier * 0.8f;
         Vec3 c = mid.pos + mid.right * (back + 1.0f + tier * 1.6f) + Vec3(0, top * 0.5f - 0.05f, 0);
         lit.box(c, Vec3(0.8f, top * 0.5f, 24.0f), standRot, steps, tier % 2 ? seats : shade(seats, 0.85f));
+        ctx.solid(c, Vec3(0.8f, top * 0.5f, 24.0f), standRot);
     }
     Vec3 wall = mid.pos + mid.right * (back + 10.4f) + Vec3(0, 4.5f, 0);
     lit.box(wall, Vec3(0.4f, 4.5f, 24.0f), standRot, steps, steps);
+    ctx.solid(wall, Vec3(0.4f, 4.5f, 24.0f), standRot);
     for (float z : {-22.0f, 0.0f, 22.0f}) {
         Vec3 col = mid.pos + mid.right * (back + 0.4f) + mid.forward * z + Vec3(0, 4.5f, 0);
         lit.box(col, Vec3(0.15f, 4.5f, 0.15f), standRot, steel, steel);

@@ -127,6 +127,7 @@ void box(MeshBuilder b, const Lot& lot, float x, float z, float w, float d, floa
 void farTerrace(BuildContext& ctx, const Lot& block, const std::vector<float>& widths) {
     const Palette& pal = ctx.def.palette;
     MeshBuilder lit = ctx.sink.at(Mat::Lit, base(block));
+    ctx.solid(base(block), block.yaw, block.w, block.d, 0, block.h);
     const Color body = ctx.pick(pal.facades);
     // Only the two ends are plain walls: the fronts and backs are the houses'
     // façades below, and the roof covers the top.
@@ -496,6 +497,8 @@ void cab(BuildContext& ctx, const Vec3& at, const Vec3& forward) {
     Quat r = math::lookRotation(forward);
     const Color yellow = ctx.def.palette.accent, glass{0.15f, 0.18f, 0.22f, 1};
     b.box(at + Vec3(0, 0.75f, 0), Vec3(0.95f, 0.45f, 2.3f), r, yellow, yellow);
+    // Big enough to swallow the camera behind a car pushed against the barrier.
+    ctx.solid(at + Vec3(0, 0.9f, 0), Vec3(0.95f, 0.9f, 2.3f), r);
     b.box(at + Vec3(0, 1.45f, 0) - forward * 0.2f, Vec3(0.85f, 0.3f, 1.2f), r, glass, yellow);
 }
 
