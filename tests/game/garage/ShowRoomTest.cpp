@@ -361,7 +361,7 @@ TEST_F(ShowRoomTest, AlertTexts) {
     screen->localise = &LanguageManager::inDisplayLanguage;
     for (const Row& r : rows) {
         screen->OnClick("CLOSE");
-        (screen->*r.operation)();
+        std::invoke(r.operation, screen);
         EXPECT_EQ(screen->AlertTitle->text, r.englishTitle);
         EXPECT_EQ(screen->AlertMessage->text, r.englishMessage);
     }
