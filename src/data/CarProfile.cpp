@@ -1,6 +1,7 @@
 #include "data/CarProfile.h"
 
 #include "engine/core/Log.h"
+#include "race/GameData.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ int clampedLevel(int level, const std::string& tag) {
 
 void CarProfile::saveDefaultValue() {
     isBought = id == 0;
-    color = id == 0 ? 9 : id;
+    color = defaultColor();
     acceleration = 0;
     speed = 0;
     handling = 0;
@@ -39,7 +40,7 @@ void CarProfile::load() {
     speed = clampedLevel(getInt(idTag(SPEED_TAG, id)), idTag(SPEED_TAG, id));
     handling = clampedLevel(getInt(idTag(HANDLING_TAG, id)), idTag(HANDLING_TAG, id));
     nitro = clampedLevel(getInt(idTag(NITRO_TAG, id)), idTag(NITRO_TAG, id));
-    color = getInt(idTag(COLOR_TAG, id));
+    color = getIndex(idTag(COLOR_TAG, id), GameData::COLOR_COUNT, defaultColor());
 }
 
 void CarProfile::setIsBought(bool value) {

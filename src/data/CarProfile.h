@@ -42,6 +42,8 @@ public:
     void setColor(int value);
 
 private:
+    int defaultColor() const { return id == 0 ? 9 : id; }
+
     int id;
     bool isBought = false;
     int acceleration = 0;

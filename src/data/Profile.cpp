@@ -114,6 +114,14 @@ void Profile::setInt(const std::string& tag, int value) {
     writeText(tag, std::to_string(value));
 }
 
+int Profile::getIndex(const std::string& tag, int count, int fallback) const {
+    const int value = getInt(tag);
+    if (value >= 0 && value < count) return value;
+    Log::warning("Profile entry \"" + tag + "\" holds " + std::to_string(value) + ", outside 0.." +
+                 std::to_string(count - 1) + "; it reads as " + std::to_string(fallback));
+    return fallback;
+}
+
 float Profile::getFloat(const std::string& tag) const {
     return parsed<float>(tag, &parseFloat, "a number");
 }

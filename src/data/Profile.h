@@ -42,6 +42,10 @@ protected:
     float getFloat(const std::string& tag) const;
     void setFloat(const std::string& tag, float value);
     std::string getString(const std::string& tag) const;
+    // An int that screens and the race use to index a table of `count`
+    // entries: a stored value outside 0..count-1 (a damaged or edited save)
+    // is logged and read as `fallback`, so no caller needs its own check.
+    int getIndex(const std::string& tag, int count, int fallback) const;
     void setString(const std::string& tag, const std::string& value);
 
     // "tag_ID", the per-car and per-level tag form.

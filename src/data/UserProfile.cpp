@@ -34,8 +34,8 @@ void UserProfile::saveDefaultValue() {
 void UserProfile::load() {
     star = getInt(STAR_TAG);
     cash = getInt(CASH_TAG);
-    selectedCar = getInt(SELECTED_CAR_TAG);
-    selectedMap = getInt(SELECTED_MAP);
+    selectedCar = getIndex(SELECTED_CAR_TAG, CAR_COUNT, 0);
+    selectedMap = getIndex(SELECTED_MAP, LEVEL_COUNT, 0);
     for (nc::CarProfile& car : carProfile)
         car.load();
     for (nc::MapProfile& level : mapProfile)

@@ -18,7 +18,7 @@ int GameData::getMapID(int map) {
 }
 
 Color GameData::GetCarColor(int colorId) {
-    static const Color palette[] = {
+    static const Color palette[COLOR_COUNT] = {
         {1, 1, 1, 1},
         {0.318f, 0.318f, 0.318f, 1},
         {0, 0.502f, 0.486f, 1},
@@ -31,7 +31,7 @@ Color GameData::GetCarColor(int colorId) {
         {0, 0, 0, 1},
         {1, 0.973f, 0, 1},
     };
-    return colorId >= 1 && colorId <= 10 ? palette[colorId] : palette[0];
+    return colorId >= 1 && colorId < COLOR_COUNT ? palette[colorId] : palette[0];
 }
 
 std::string GameData::getCarName(int car) {

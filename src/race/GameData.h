@@ -30,6 +30,8 @@ public:
 
     static constexpr int MAP_COUNT = 6;
     static constexpr int CAR_COUNT = 11;
+    // Paint colour IDs 0..COLOR_COUNT-1 (the race palette of GetCarColor).
+    static constexpr int COLOR_COUNT = 11;
 
     static MAP_NAME selectedMap;
     static GAME_MODE selectedMode;
@@ -44,7 +46,7 @@ public:
 
     // Scene number of a map: "SLevel_" + this. 0 for TOKYO and any invalid value.
     static int getMapID(int map);
-    // Race paint palette; white for 0 and any value outside 1..10.
+    // Race paint palette; white for 0 and any value outside the palette.
     static Color GetCarColor(int colorId);
     // Display name of a car; the DB9's for 0 and any other value.
     static std::string getCarName(int car);

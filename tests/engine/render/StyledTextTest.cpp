@@ -102,5 +102,28 @@ TEST(StyledTextTest, ChineseInTheBoldFaceIsEmboldenedToMatchBoldLatin) {
     EXPECT_EQ(latinBold->glyph(U'N', 32).advance, bold->glyph(U'N', 32).advance);
 }
 
+// At caption sizes the strokes of a dense glyph, and the gaps between them,
+// are a pixel or two wide: the bold may thicken them but must not close the
+// gaps (载 would fill in and read as its traditional form).
+TEST(StyledTextTest, BoldChineseKeepsTheGapsOfADenseGlyphOpenAtCaptionSizes) {
+    auto bold = Font::defaultFont();
+    auto regular = Font::find("WenQuanYi Micro Hei");
+    ASSERT_TRUE(bold->bold());
+    struct Case {
+        char32_t cp;
+        int px;
+    } cases[] = {{U'载', 20}, {U'载', 22}, {U'载', 24}, {U'赛', 22}, {U'道', 22}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<unsigned>(c.cp)) + " at " + std::to_string(c.px) + " px");
+        const int thin = ink(*regular, c.cp, c.px), thick = ink(*bold, c.cp, c.px);
+        EXPECT_GT(thick, thin) << "still bold";
+        EXPECT_LT(thick, thin * 1.4) << "not so heavy that strokes run together";
+    }
+    // 载 at 22 px: about 37 % of its box is ink in the regular weight, 44 %
+    // in this bold; a bold that fills its gaps reaches well over half.
+    const Vec2 box = bold->glyph(U'载', 22).size;
+    EXPECT_LT(ink(*bold, U'载', 22), 0.5f * box.x * box.y);
+}
+
 } // namespace
 } // namespace nc

@@ -109,9 +109,20 @@ void logOnce(const std::string& message) {
     if (seen.insert(message).second) Log::warning(message);
 }
 
-// Synthetic bold thickens strokes by this share of the em: about the
-// difference between a regular and a bold sans.
-constexpr long EMBOLDEN_DIVISOR = 24;
+// Synthetic bold thickens strokes by 1/EMBOLDEN_DIVISOR of the em, enough to
+// sit beside a bold Latin face at heading sizes. At caption sizes a dense
+// Chinese glyph has strokes and gaps a pixel or two wide, and the full share
+// would close the gaps (the counters of 车 in 载 fill in and it reads as the
+// traditional form), so below FULL_BOLD_PIXELS the share falls with the size.
+constexpr long EMBOLDEN_DIVISOR = 48;
+constexpr long FULL_BOLD_PIXELS = 32;
+
+// The emboldening strength, 26.6 pixels, for a face set to `ppem` (26.6 pixels).
+FT_Pos emboldenStrength(FT_Pos ppem) {
+    const FT_Pos full = ppem / EMBOLDEN_DIVISOR;
+    const FT_Pos fullFrom = FULL_BOLD_PIXELS * 64;
+    return ppem >= fullFrom ? full : full * ppem / fullFrom;
+}
 
 std::string codePointName(char32_t cp) {
     char buf[16];
@@ -241,7 +252,7 @@ bool renderGlyph(FT_Face face, unsigned index, bool embolden) {
     if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0) return false;
     FT_GlyphSlot slot = face->glyph;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-        FT_Pos strength = FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / EMBOLDEN_DIVISOR;
+        FT_Pos strength = emboldenStrength(FT_MulFix(face->units_per_EM, face->size->metrics.y_scale));
         FT_Outline_EmboldenXY(&slot->outline, strength, strength);
         if (slot->advance.x) slot->advance.x += strength;
     }

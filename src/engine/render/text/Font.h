@@ -26,7 +26,8 @@ struct Glyph {
 // A typeface found with fontconfig, with fallback faces for the characters it
 // lacks, rasterised by FreeType into a glyph atlas on first use at each pixel
 // size. A bold font draws the faces that have no bold weight (a Chinese
-// fallback, most often) emboldened, so they match the bold Latin beside them. Nothing here throws: a font
+// fallback, most often) emboldened, so they match the bold Latin beside them; the emboldening is
+// lighter at caption sizes, where it would close the gaps between strokes. Nothing here throws: a font
 // that is not installed falls back to the closest installed one, a missing glyph to any installed font that
 // has it, each logged once.
 class Font {
