@@ -172,12 +172,11 @@ int run(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     // The simulator plays on a new save of its own, never the player's.
     if (o.careerSim) return runCareerSim(o);
+    std::shared_ptr<Replay> replay;
+    if (o.replay && !loadReplay(*o.replay, replay)) return ExitStatus::BAD_USAGE;
     // Held until the process ends: one game per save file.
     std::unique_ptr<SaveLock> saveLock;
     if (int status = openSaveFile(o, saveLock); status != ExitStatus::OK) return status;
-
-    std::shared_ptr<Replay> replay;
-    if (o.replay && !loadReplay(*o.replay, replay)) return ExitStatus::BAD_USAGE;
 
     // The host's display language: --lang wins over the locale.
     if (o.lang) HostLanguage::setLanguage(*o.lang);
