@@ -136,10 +136,22 @@ struct RaceRun {
 };
 
 struct AutopilotRace : AutopilotTest {
+    // Builds the track for a race of `laps` with no opponents and runs the
+    // countdown out; false when no car was spawned.
+    bool startAlone(int laps) {
+        GameData::numberRaces = laps;
+        GameData::numberEnemies = 0;
+        buildTrack();
+        engine->runFrame(FRAME);
+        car = game->carManager ? game->carManager->carList[0] : nullptr;
+        if (!car) return false;
+        for (int i = 0; i < 600 && Game::GameState() == Game::START; ++i)
+            engine->runFrame(FRAME);
+        return true;
+    }
+
     RaceRun race(int selectedCar, int upgrades) {
         RaceRun r;
-        GameData::numberRaces = 2;
-        GameData::numberEnemies = 0;
         ProfileManager::userProfile->setSelectedCar(selectedCar);
         nc::CarProfile& p = ProfileManager::userProfile->CarProfile()[selectedCar];
         p.setIsBought(true);
@@ -147,12 +159,7 @@ struct AutopilotRace : AutopilotTest {
         p.setSpeed(upgrades);
         p.setHandling(upgrades);
         p.setNitro(upgrades);
-        buildTrack();
-        engine->runFrame(FRAME);
-        car = game->carManager ? game->carManager->carList[0] : nullptr;
-        if (!car) return r;
-        for (int i = 0; i < 600 && Game::GameState() == Game::START; ++i)
-            engine->runFrame(FRAME);
+        if (!startAlone(2)) return r;
         int frames = 0;
         while (Game::GameState() == Game::RUNNING && frames < 60 * 200) {
             engine->runFrame(FRAME);
@@ -195,14 +202,7 @@ TEST_F(AutopilotRace, StrongestCarKeepsItsLineAtNitroSpeed) {
 // The line is kept for a few frames between layings: never more than three
 // frames, nor once the car has gone about three metres on.
 TEST_F(AutopilotRace, LaysItsLineAgainWithinThreeFramesOrThreeMetres) {
-    GameData::numberRaces = 1;
-    GameData::numberEnemies = 0;
-    buildTrack();
-    engine->runFrame(FRAME);
-    car = game->carManager ? game->carManager->carList[0] : nullptr;
-    ASSERT_NE(car, nullptr);
-    for (int i = 0; i < 600 && Game::GameState() == Game::START; ++i)
-        engine->runFrame(FRAME);
+    ASSERT_TRUE(startAlone(1));
     // A new line is laid in the other of the autopilot's two buffers, so a
     // kept line is one still at the same address. The car moves in the fixed
     // steps, before the autopilot looks, so its place after a frame is the
@@ -233,14 +233,7 @@ TEST_F(AutopilotRace, LaysItsLineAgainWithinThreeFramesOrThreeMetres) {
 // A car thrown over a barrier and driving on beside the road, well within the
 // distance that counts as lost, is put back on the road.
 TEST_F(AutopilotRace, CarBehindABarrierIsPutBackOnTheRoad) {
-    GameData::numberRaces = 2;
-    GameData::numberEnemies = 0;
-    buildTrack();
-    engine->runFrame(FRAME);
-    car = game->carManager ? game->carManager->carList[0] : nullptr;
-    ASSERT_NE(car, nullptr);
-    for (int i = 0; i < 600 && Game::GameState() == Game::START; ++i)
-        engine->runFrame(FRAME);
+    ASSERT_TRUE(startAlone(2));
     // On the first straight, 13 m right of the middle: 3 m beyond the barrier.
     Vec3 dir = math::normalizeSafe(line[2] - line[1]);
     Vec3 right(dir.z, 0, -dir.x);
