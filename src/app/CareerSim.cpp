@@ -6,6 +6,7 @@
 #include "content/scenes/RaceScene.h"
 #include "data/ProfileManager.h"
 #include "engine/core/Core.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "frontend/MapCM.h"
 #include "garage/ShowRoom.h"
@@ -18,6 +19,7 @@
 #include "track/Path.h"
 #include "vehicles/Autopilot.h"
 #include "vehicles/CarData.h"
+#include "vehicles/EnemyCarController.h"
 
 #include <algorithm>
 #include <chrono>
@@ -93,7 +95,26 @@ struct RaceOutcome {
     double simSeconds = 0;
     double racingWallSeconds = 0; // the frames of the race, without building its scene
     int respawns = 0;
+    // Each opponent's top speed and acceleration as the race drew them
+    // ("121/7"): a lone opponent that drew a low acceleration loses far more
+    // out of every bend than the others, which explains a wide gap at once.
+    std::string opponents;
 };
+
+// The opponents' draws once they have started, or empty before.
+std::string describeOpponents(const CarManager& cars) {
+    std::string text;
+    for (size_t id = 1; id < cars.enemyCarController.size(); ++id) {
+        const EnemyCarController* enemy = cars.enemyCarController[id];
+        if (!enemy || !enemy->agent) continue;
+        if (enemy->topSpeed <= 0) return {};
+        char draw[32];
+        std::snprintf(draw, sizeof(draw), "%s%.0f/%.0f", text.empty() ? "" : " ", enemy->topSpeed,
+                      enemy->agent->acceleration());
+        text += draw;
+    }
+    return text;
+}
 
 // Runs one career race with the autopilot to its result.
 RaceOutcome race(Engine& engine, int level) {
@@ -116,6 +137,8 @@ RaceOutcome race(Engine& engine, int level) {
         const CarInfo& player = *cars.carInfo[0];
         if (startRemaining < 0 && Game::GameState() == Game::RUNNING && game->DeltaTime() > 0)
             startRemaining = player.remainingDistance;
+        if (out.opponents.empty() && Game::GameState() == Game::RUNNING)
+            out.opponents = describeOpponents(cars);
         if (!decided && (cars.isDecided() || Game::GameState() == Game::LOSE)) {
             decided = true;
             out.position = cars.getOrder(0);
@@ -389,9 +412,10 @@ int runCareerSim(const Options& o) {
         row.garage = CareerSim::describeGarage(user);
         std::fprintf(stderr,
                      "career-sim: race %d, level %d try %d: %s, place %d, %d stars, %.1f s, gap %+.0f m "
-                     "(%.1f %%), %d respawns, cash %d, %s\n",
+                     "(%.1f %%), %d respawns, opponents' top speed/acceleration %s, cash %d, %s\n",
                      report.races, level, row.tries, r.result.c_str(), r.position, r.stars, r.raceTime, r.gap,
-                     100.0f * CareerSim::Report::gapShare(row), r.respawns, row.cash, row.garage.c_str());
+                     100.0f * CareerSim::Report::gapShare(row), r.respawns,
+                     r.opponents.empty() ? "-" : r.opponents.c_str(), row.cash, row.garage.c_str());
     }
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!report.ladderCar && report.levelsFinished() < LEVELS)
