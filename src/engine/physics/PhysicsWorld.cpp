@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btAabbUtil2.h>
 #include <btBulletDynamicsCommon.h>
@@ -24,6 +25,19 @@ namespace nc::physics {
 namespace {
 
 enum Kind { KIND_BODY = 1, KIND_COLLIDER = 2 };
+
+// A hull crossing the shared edge of two coplanar mesh triangles can be given
+// that edge's normal instead of the face's: on a flat road a car scraping the
+// surface at speed then meets a "wall" and is thrown up. Bend such contacts
+// back onto the face normal, using the edge data the mesh shape was built with.
+bool adjustInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, int part0, int index0,
+                         const btCollisionObjectWrapper* wrap1, int part1, int index1) {
+    if (wrap1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(cp, wrap1, wrap0, part1, index1);
+    else if (wrap0->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(cp, wrap0, wrap1, part0, index0);
+    return false;
+}
 
 // Points further apart than this are not touching yet.
 constexpr float CONTACT_DISTANCE = 0.01f;
@@ -239,6 +253,7 @@ struct WorldImpl {
         for (uint32_t& m : masks)
             m = PhysicsWorld::ALL_LAYERS;
         world.setGravity(toBt(gravity));
+        gContactAddedCallback = &adjustInternalEdges;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
         // Static objects do not move; moved ones become kinematic and stay active.
         world.setForceUpdateAllAabbs(false);
@@ -600,6 +615,8 @@ struct WorldImpl {
         o->setRestitution(c->bounciness_);
         int flags = o->getCollisionFlags();
         if (c->isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (c->shape_->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+            flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         btTransform t;
         if (owner) {
             // A trigger riding a body: kinematic, placed from the body each sub-step.

@@ -6,6 +6,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
@@ -151,6 +152,7 @@ struct MeshData {
     std::vector<int> indices;
     std::vector<float> vertices;
     btTriangleIndexVertexArray array;
+    btTriangleInfoMap edges; // lets contacts on shared edges keep the face normal
 };
 
 } // namespace
@@ -189,6 +191,7 @@ btCollisionShape* MeshCollider::createShape(const Vec3& scale, bool onBody,
     mesh.m_vertexType = PHY_FLOAT;
     data->array.addIndexedMesh(mesh, PHY_INTEGER);
     auto* shape = new btBvhTriangleMeshShape(&data->array, true, true);
+    btGenerateInternalEdgeInfo(shape, &data->edges);
     keepAlive = data;
     return shape;
 }
