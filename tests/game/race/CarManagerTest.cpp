@@ -29,6 +29,18 @@ struct CarManagerTest : RaceSceneTest {
         cm->enemyCarController.assign(cars, nullptr);
         cm->initCarInfo();
     }
+    // Sub path 1: a shortcut from waypoint 4 (300,100) straight across to
+    // waypoint 12 (100,300), known to every car.
+    Path* addShortcut() {
+        Path* sub = GameObject::create("SubPath")->addComponent<Path>();
+        sub->defaultRadius = 10;
+        for (int k = 0; k <= 4; ++k)
+            sub->waypointList.push_back({true, 1, Vec3(300 - 50.0f * k, 0, 100 + 50.0f * k)});
+        map->pathList.push_back(sub);
+        for (auto& info : cm->carInfo)
+            info->pathList = map->pathList;
+        return sub;
+    }
     void place(int id, Vec3 p) { cm->carList[id]->transform().setPosition(p); }
     // Drives a car along the main path through waypoints from..to (inclusive), one per frame.
     void drive(int id, int from, int to) {
@@ -130,13 +142,7 @@ TEST_F(CarManagerTest, WrongWayIsStrictlyBeyondNinetyDegrees) {
 TEST_F(CarManagerTest, PathSwitchMovesThePlayerOntoASubPathAndBack) {
     makeField(1);
     // A shortcut from waypoint 4 (300,100) straight across to waypoint 12 (100,300).
-    Path* sub = GameObject::create("SubPath")->addComponent<Path>();
-    sub->defaultRadius = 10;
-    for (int k = 0; k <= 4; ++k)
-        sub->waypointList.push_back({true, 1, Vec3(300 - 50.0f * k, 0, 100 + 50.0f * k)});
-    map->pathList.push_back(sub);
-    for (auto& info : cm->carInfo)
-        info->pathList = map->pathList;
+    Path* sub = addShortcut();
     PathChangingController* entry = GameObject::create("Entry")->addComponent<PathChangingController>();
     entry->subPathID = 1;
     entry->inWaypointID = 4;
@@ -170,13 +176,7 @@ TEST_F(CarManagerTest, RespawnOnTheShortcutPutsTheCarBackOnItAndLapsGoOnCounting
     makeField(1);
     // The shortcut from waypoint 4 (300,100) to waypoint 12 (100,300), with its
     // entry and exit triggers.
-    Path* sub = GameObject::create("SubPath")->addComponent<Path>();
-    sub->defaultRadius = 10;
-    for (int k = 0; k <= 4; ++k)
-        sub->waypointList.push_back({true, 1, Vec3(300 - 50.0f * k, 0, 100 + 50.0f * k)});
-    map->pathList.push_back(sub);
-    for (auto& info : cm->carInfo)
-        info->pathList = map->pathList;
+    Path* sub = addShortcut();
     auto trigger = [&](int in, int out) {
         auto* t = GameObject::create("Switch")->addComponent<PathChangingController>();
         t->subPathID = 1;
