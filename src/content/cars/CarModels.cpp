@@ -634,10 +634,10 @@ std::shared_ptr<Mesh> buildRimMesh(const CarShape& shape, float outward) {
 std::shared_ptr<Mesh> buildFlameMesh(float length, float radius, const FlameColors& colors) {
     auto mesh = std::make_shared<Mesh>();
     const int sides = 8;
-    // From the nozzle (z = 0) backwards along -z: a ring that swells a
-    // little a quarter of the way out, then the tip. The colour runs from
-    // the hot nozzle to the tip, which fades to nothing.
-    const float swellAt = -0.25f * length, swell = radius * 1.2f;
+    // From the nozzle (z = 0) out along +z: a ring that swells a little a
+    // quarter of the way out, then the tip. The colour runs from the hot
+    // nozzle to the tip, which fades to nothing.
+    const float swellAt = 0.25f * length, swell = radius * 1.2f;
     auto ring = [&](int i, float r, float z) {
         float a = 2 * math::PI * i / sides;
         return Vec3(r * std::cos(a), r * std::sin(a), z);
@@ -651,7 +651,7 @@ std::shared_ptr<Mesh> buildFlameMesh(float length, float radius, const FlameColo
     for (int i = 0; i < sides; ++i) {
         Vec3 b0 = ring(i, radius, 0), b1 = ring(i + 1, radius, 0);
         Vec3 m0 = ring(i, swell, swellAt), m1 = ring(i + 1, swell, swellAt);
-        Vec3 tip(0, 0, -length);
+        Vec3 tip(0, 0, length);
         Vec3 out = glm::normalize(b0 + b1);
         // Both windings: the flame is seen from outside and, through its open nozzle, inside.
         uint32_t a = add(b0, out, colors.nozzle), b = add(b1, out, colors.nozzle);

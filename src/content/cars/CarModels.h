@@ -102,7 +102,8 @@ std::shared_ptr<Mesh> buildRimMesh(const CarShape& shape, float outward);
 struct FlameColors {
     Vec4 nozzle, middle, tip;
 };
-// A cone of flame pointing backward (-z) from the origin, for the exhausts.
+// A cone of flame along +z from the origin: the exhaust's own forward, which
+// points out of the car.
 std::shared_ptr<Mesh> buildFlameMesh(float length, float radius, const FlameColors& colors);
 
 // A flat quad on the ground under the body, a little larger than it, with

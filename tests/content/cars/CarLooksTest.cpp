@@ -303,6 +303,12 @@ TEST_F(CarLooksTest, TheNitroFlameIsAHotAdditiveTongueThatFadesToItsTip) {
     GameObject* root = engine->resources().instantiate(content::carPrefabPath(0));
     Transform* nitro = root->transform().find("Nitro");
     ASSERT_NE(nitro, nullptr);
+    nitro->gameObject()->setActive(true);
+    MeshRenderer* body = part(root, "Body");
+    ASSERT_NE(body, nullptr);
+    Vec3 bodyLo, bodyHi;
+    body->mesh->bounds(bodyLo, bodyHi);
+    const float rear = body->transform().transformPoint(bodyLo).z; // the nose points along +z
     std::vector<MeshRenderer*> parts = nitro->gameObject()->getComponentsInChildren<MeshRenderer>(true);
     ASSERT_EQ(parts.size(), 4u); // a tongue and a core at each exhaust
     float hottest = 0;
@@ -312,16 +318,22 @@ TEST_F(CarLooksTest, TheNitroFlameIsAHotAdditiveTongueThatFadesToItsTip) {
         const Mesh& m = *r->mesh;
         float nozzle = 0, tip = 1;
         Vec4 nozzleColour(0), tipColour(1);
+        Vec3 nozzleAt(0), tipAt(0);
         for (size_t i = 0; i < m.positions.size(); ++i) {
-            if (m.positions[i].z > -0.01f) {
+            float out = std::abs(m.positions[i].z); // along the flame, either way
+            if (out < 0.01f) {
                 nozzle = std::max(nozzle, luminance(m.colors[i]) * m.colors[i].a);
                 nozzleColour = m.colors[i];
+                nozzleAt = r->transform().transformPoint(m.positions[i]);
             }
-            if (m.positions[i].z < -0.3f && m.colors[i].a < tip) {
+            if (out > 0.3f && m.colors[i].a < tip) {
                 tip = m.colors[i].a;
                 tipColour = m.colors[i];
+                tipAt = r->transform().transformPoint(m.positions[i]);
             }
         }
+        EXPECT_LT(tipAt.z, nozzleAt.z - 0.3f) << "the flame points into the car";
+        EXPECT_LT(tipAt.z, rear) << "the flame's tip is hidden in the body";
         EXPECT_GT(nozzle, 0.5f) << "bright where it leaves the exhaust";
         EXPECT_LT(tip, 0.05f) << "fades out at its tip";
         EXPECT_NE(nozzleColour, tipColour) << "one colour all along";
