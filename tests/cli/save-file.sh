@@ -20,7 +20,15 @@ second_game)
   "$game" --headless --scene MainMenu --frames 100000000 --prefs "$prefs" >/dev/null 2>&1 &
   first=$!
   trap 'kill -9 "$first" 2>/dev/null; rm -rf "$dir"' EXIT
-  until ! flock -n "$prefs.lock" true 2>/dev/null; do
+  # Wait until the first game holds its lock. Asked through /proc/locks: a check
+  # that took the lock itself could be holding it just as the game tries, and
+  # the game would rightly refuse to start.
+  held() {
+    local inode
+    inode=$(stat -c %i "$prefs.lock" 2>/dev/null) || return 1
+    grep -q "FLOCK .*:$inode " /proc/locks
+  }
+  until held; do
     kill -0 "$first" 2>/dev/null || fail "the first game ended early"
     sleep 0.05
   done
