@@ -59,14 +59,15 @@ void autopilotLap(benchmark::State& state) {
         Game& game = *session.game();
         float best = 1e9f, lastCrossing = -1;
         int lapsLeft = cars.carInfo[0]->numberRaces;
-        while (!session.raceOver() && game.DeltaTime() < 900) {
-            session.runFrames(1);
+        session.runUntilResult([&] {
             int now = cars.carInfo[0]->numberRaces;
-            if (now == lapsLeft) continue;
-            lapsLeft = now;
-            if (lastCrossing >= 0) best = std::min(best, game.DeltaTime() - lastCrossing);
-            lastCrossing = game.DeltaTime();
-        }
+            if (now != lapsLeft) {
+                lapsLeft = now;
+                if (lastCrossing >= 0) best = std::min(best, game.DeltaTime() - lastCrossing);
+                lastCrossing = game.DeltaTime();
+            }
+            return game.DeltaTime() < 900;
+        });
         const CarData& data = *cars.playerCarController->getCarData();
         const float limit = limitLap(*game.map->pathList[0], data.initialTopSpeed);
         state.counters["lap_s"] = best;

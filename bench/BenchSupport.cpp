@@ -162,8 +162,10 @@ bool RaceSession::runUntilRacing(int maxFrames, float dt) {
     return Game::GameState() == Game::RUNNING;
 }
 
-bool RaceSession::raceOver() const {
-    return Game::GameState() == Game::WIN || Game::GameState() == Game::LOSE;
+app::RaceRunEnd RaceSession::runUntilResult(std::function<bool()> afterFrame) {
+    app::RaceRun run;
+    run.afterFrame = std::move(afterFrame);
+    return app::runUntilResult(*engine_, run);
 }
 
 // ---- physics step clock ------------------------------------------------------

@@ -4,10 +4,12 @@
 // command line would be, in a fresh engine with its own preference file, and
 // a count of the heap allocations a piece of code makes.
 
+#include "app/RaceRun.h"
 #include "engine/core/EngineSystem.h"
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -75,7 +77,9 @@ public:
     void runFrames(int frames, float dt = FRAME);
     // Runs through the countdown in frames of dt; false if the race did not start.
     bool runUntilRacing(int maxFrames = 1200, float dt = FRAME);
-    bool raceOver() const;
+    // Runs the race to its result or time limit (the game's own headless
+    // loop); `afterFrame` runs after every frame and may stop it.
+    app::RaceRunEnd runUntilResult(std::function<bool()> afterFrame = {});
 
 private:
     Setup setup_;

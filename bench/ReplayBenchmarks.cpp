@@ -70,8 +70,7 @@ void threeLapReplaySize(benchmark::State& state) {
             state.SkipWithError("the race did not start");
             return;
         }
-        while (!session.raceOver() && Time::time() < 1800)
-            session.runFrames(60);
+        session.runUntilResult();
         ReplayRecorder* recorder = inScene<ReplayRecorder>(session);
         recorder->finishNow();
         const Replay& replay = *recorder->replay();
@@ -95,8 +94,7 @@ void playbackStart(benchmark::State& state) {
         state.SkipWithError("the race did not start");
         return;
     }
-    while (!session.raceOver() && Time::time() < 900)
-        session.runFrames(60);
+    session.runUntilResult();
     session.runFrames(60);
     auto* director = inScene<content::ReplayDirector>(session);
     if (!director || !director->canPlayLastRace()) {

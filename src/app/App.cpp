@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/OutputFiles.h"
 #include "app/RaceReport.h"
+#include "app/RaceRun.h"
 #include "app/ReplayFiles.h"
 #include "app/Systems.h"
 #include "content/Content.h"
@@ -21,7 +22,6 @@
 #include "race/CareerLevels.h"
 #include "race/Game.h"
 #include "race/GameData.h"
-#include "race/RaceTimeLimit.h"
 #include "race/Replay.h"
 #include "race/ReplayRecorder.h"
 
@@ -42,15 +42,6 @@ namespace nc::app {
 namespace {
 
 constexpr float HEADLESS_FRAME = 1.0f / 60.0f;
-// Without a race scene, a run told to wait for the result gives up after this long.
-constexpr double NO_RACE_TIME_LIMIT = 1800.0;
-
-// A race that has not ended in the time it could take at a crawl is reported as a timeout.
-double timeLimit(Engine& engine) {
-    Scene* scene = engine.scenes().activeScene();
-    Game* game = scene ? scene->findComponent<Game>() : nullptr;
-    return game ? raceTimeLimit(*game) : NO_RACE_TIME_LIMIT;
-}
 
 void applyRaceSetup(const Options& o) {
     if (o.level && *o.level >= 0) {
@@ -90,10 +81,6 @@ void selectCar(int car, bool onShow) {
     }
     std::fprintf(stderr, "nitro-circuit: car %d is not bought yet; racing with car %d\n", car,
                  user->SelectedCar());
-}
-
-bool raceOver() {
-    return Game::GameState() == Game::WIN || Game::GameState() == Game::LOSE;
 }
 
 bool writeReport(const Options& o, const std::string& json) {
@@ -261,18 +248,23 @@ int run(int argc, char** argv) {
     std::shared_ptr<Replay> lastReplay;
     auto wallStart = std::chrono::steady_clock::now();
     bool sceneIn = false;
-    long frames = 0;
-    bool timedOut = false;
-    while (!engine.quitRequested()) {
-        if (o.frames && frames >= *o.frames) break;
+    RaceRun loop;
+    loop.untilResult = o.untilResult;
+    loop.frameTime = [&] {
         float dt = headless ? HEADLESS_FRAME : systems.waitForFrame();
-        if (o.step) dt = *o.step;
+        return o.step ? *o.step : dt;
+    };
+    long frames = 0;
+    loop.beforeFrame = [&] {
+        if (o.frames && frames >= *o.frames) return false;
         // Over the race's own choice, which it makes when it starts.
         if (quality >= 0 && QualitySettings::qualityLevel() != quality) {
             QualitySettings::setQualityLevel(quality);
             QualitySettings::setAntiAliasing(QualitySettings::level(quality).defaultAntiAliasing);
         }
-        engine.runFrame(dt);
+        return true;
+    };
+    loop.afterFrame = [&] {
         ++frames;
         if (!sceneIn && !engine.scenes().isLoading() && engine.scenes().activeScene() &&
             engine.scenes().activeScene()->name() == scene) {
@@ -287,12 +279,9 @@ int run(int argc, char** argv) {
             lastRecorder = active ? active->findComponent<ReplayRecorder>() : nullptr;
             if (lastRecorder && lastRecorder->recording()) lastReplay = lastRecorder->replay();
         }
-        if (o.untilResult && raceOver()) break;
-        if (o.untilResult && Time::time() > timeLimit(engine)) {
-            timedOut = true;
-            break;
-        }
-    }
+        return true;
+    };
+    const bool timedOut = runUntilResult(engine, loop).end == RaceEnd::TIMED_OUT;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     // Saved first, so that the report can tell whether it was.

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/OutputFiles.h"
+#include "app/RaceRun.h"
 #include "app/Systems.h"
 #include "content/Content.h"
 #include "content/scenes/RaceScene.h"
@@ -15,7 +16,6 @@
 #include "race/CareerLevels.h"
 #include "race/Game.h"
 #include "race/GameData.h"
-#include "race/RaceTimeLimit.h"
 #include "track/Map.h"
 #include "track/Path.h"
 #include "vehicles/Autopilot.h"
@@ -38,7 +38,6 @@ namespace nc::app {
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
 constexpr int LEVELS = CareerLevels::COUNT;
 constexpr int CARS = UserProfile::CAR_COUNT;
 constexpr int STATS = 4;
@@ -86,8 +85,8 @@ bool fullyUpgraded(const CarProfile& car) {
     return true;
 }
 
-// What a race gave.
-struct RaceOutcome {
+// What a race gave the simulator's table.
+struct CareerRace {
     std::string result = "TIMEOUT";
     int position = 0;
     int stars = 0;
@@ -119,49 +118,34 @@ std::string describeOpponents(const CarManager& cars) {
 }
 
 // Runs one career race with the autopilot to its result.
-RaceOutcome race(Engine& engine, int level) {
-    RaceOutcome out;
+CareerRace race(Engine& engine, int level) {
+    CareerRace out;
     GameData::resetItem(); // the pre-race shop clears the boosts; the simulator buys none
     CareerLevels::apply(level);
     const double start = Time::time();
     if (!engine.scenes().loadScene("SLevel_" + std::to_string(GameData::getMapID(GameData::selectedMap))))
         return out;
     const auto racingStart = std::chrono::steady_clock::now();
-    double limit = -1;
-    float startRemaining = -1;
-    bool decided = false;
-    while (true) {
-        engine.runFrame(FRAME);
-        Game* game = engine.scenes().activeScene()->findComponent<Game>();
-        if (!game || !game->carManager) break;
-        if (limit < 0) limit = raceTimeLimit(*game);
-        CarManager& cars = *game->carManager;
-        const CarInfo& player = *cars.carInfo[0];
-        if (startRemaining < 0 && Game::GameState() == Game::RUNNING && game->DeltaTime() > 0)
-            startRemaining = player.remainingDistance;
+    CarManager* cars = nullptr;
+    RaceRun run;
+    run.afterFrame = [&] {
+        Scene* scene = engine.scenes().activeScene();
+        Game* game = scene->findComponent<Game>();
+        cars = game ? game->carManager.get() : nullptr;
+        if (!cars) return false;
         if (out.opponents.empty() && Game::GameState() == Game::RUNNING)
-            out.opponents = describeOpponents(cars);
-        if (!decided && (cars.isDecided() || Game::GameState() == Game::LOSE)) {
-            decided = true;
-            out.position = cars.getOrder(0);
-            out.raceTime = game->DeltaTime();
-            float best = 1e30f;
-            for (size_t id = 1; id < cars.carInfo.size(); ++id)
-                best = std::min(best, cars.carInfo[id]->remainingDistance);
-            out.gap = cars.carInfo.size() > 1 ? best - player.remainingDistance : 0;
-            const Path* main = game->map && !game->map->pathList.empty() ? game->map->pathList[0] : nullptr;
-            if (GameData::selectedMode == GameData::NORMAL && main)
-                out.raceLength = GameData::numberRaces * main->getPathLength();
-            else
-                out.raceLength = std::max(1.0f, startRemaining - player.remainingDistance);
-        }
-        if (Autopilot* pilot = engine.scenes().activeScene()->findComponent<Autopilot>())
-            out.respawns = pilot->respawns();
-        if (Game::GameState() == Game::WIN || Game::GameState() == Game::LOSE) {
-            out.result = Game::GameState() == Game::WIN ? "WIN" : "LOSE";
-            break;
-        }
-        if (Time::time() - start > limit) break;
+            out.opponents = describeOpponents(*cars);
+        if (Autopilot* pilot = scene->findComponent<Autopilot>()) out.respawns = pilot->respawns();
+        return true;
+    };
+    if (runUntilResult(engine, run).end == RaceEnd::RESULT)
+        out.result = Game::GameState() == Game::WIN ? "WIN" : "LOSE";
+    if (cars) {
+        const RaceOutcome::Decision& decision = cars->outcome().decision;
+        out.position = decision.place;
+        out.raceTime = decision.raceTime;
+        out.gap = decision.gap;
+        out.raceLength = decision.raceLength;
     }
     if (out.result == "WIN") out.stars = 4 - out.position;
     out.simSeconds = Time::time() - start;
@@ -377,7 +361,7 @@ int runCareerSim(const Options& o) {
         else
             level = CareerSim::chooseLevel(stars, tries);
         if (level < 0) break;
-        RaceOutcome r = race(engine, level);
+        CareerRace r = race(engine, level);
         ++report.races;
         ++tries[level];
         report.simSeconds += r.simSeconds;

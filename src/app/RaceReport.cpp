@@ -5,7 +5,6 @@
 #include "race/CarManager.h"
 #include "race/Game.h"
 #include "race/GameData.h"
-#include "vehicles/PlayerCarController.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,23 +42,18 @@ RaceReport RaceReport::collect(Engine& engine, long frames, double wallSeconds, 
         r.cash = ProfileManager::userProfile->Cash();
         r.stars = ProfileManager::userProfile->Star();
     }
-    Game* game = engine.scenes().activeScene()->findComponent<Game>();
+    Scene* scene = engine.scenes().activeScene();
+    Game* game = scene ? scene->findComponent<Game>() : nullptr;
     if (!game || !game->carManager) return r;
-    CarManager& cm = *game->carManager;
-    r.raceTime = game->DeltaTime();
-    r.reward = game->Reward();
-    r.cars = static_cast<int>(cm.carList.size());
-    r.position = cm.carInfo.empty() ? 0 : cm.getOrder(0);
-    if (!cm.carInfo.empty()) r.numberRaces = cm.carInfo[0]->numberRaces;
-    if (cm.playerCarController) {
-        r.checkpoints = cm.playerCarController->numberCheckPoint;
-        r.dollar = cm.playerCarController->dollar;
-    }
-    for (const auto& entry : cm.carDistance) {
-        const CarInfo& info = *cm.carInfo[entry->id];
-        GameObject* car = cm.carList[entry->id];
-        r.standings.push_back({entry->id, car ? car->name() : "", info.remainingDistance, info.numberRaces});
-    }
+    const RaceOutcome& race = game->carManager->outcome();
+    r.raceTime = race.raceTime;
+    r.reward = race.reward;
+    r.cars = race.cars;
+    r.position = race.place;
+    r.numberRaces = race.numberRaces;
+    r.checkpoints = race.checkpoints;
+    r.dollar = race.dollar;
+    r.standings = race.standings;
     return r;
 }
 

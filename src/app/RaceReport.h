@@ -1,5 +1,7 @@
 #pragma once
 
+#include "race/RaceOutcome.h"
+
 #include <string>
 #include <vector>
 
@@ -9,14 +11,9 @@ class Engine;
 
 namespace nc::app {
 
-// The outcome of a race run, printed as one JSON object.
+// The outcome of a race run with the set-up it ran under, printed as one JSON object.
 struct RaceReport {
-    struct Standing {
-        int id;
-        std::string name;
-        float remainingDistance;
-        int numberRaces;
-    };
+    using Standing = RaceOutcome::Car;
     std::string result = "TIMEOUT"; // WIN, LOSE or TIMEOUT
     int map = 0;
     std::string mode = "NORMAL";

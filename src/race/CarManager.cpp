@@ -20,6 +20,8 @@
 #include "vehicles/EnemyCarController.h"
 #include "vehicles/PlayerCarController.h"
 
+#include <algorithm>
+
 namespace nc {
 
 GameObject* BaseCarManager::playerscar = nullptr;
@@ -217,6 +219,8 @@ CarManager::CarManager(Game* game) : BaseCarManager(game) {
 void CarManager::update() {
     for (k = 0; k < static_cast<int>(carInfo.size()); ++k)
         if (carInfo[k]->car) carInfo[k]->update();
+    if (startRemaining_ < 0 && !carInfo.empty() && game->DeltaTime() > 0)
+        startRemaining_ = carInfo[0]->remainingDistance;
     for (auto& entry : carDistance)
         entry->distance = carInfo[entry->id]->remainingDistance;
     if (!decided_) checkGameOverCondition();
@@ -238,6 +242,44 @@ void CarManager::update() {
                 carDistance[j]->distance = tempDistance.distance;
             }
         }
+    }
+    // Taken after the standings are sorted, so the place is this frame's.
+    if (!outcome_.decision.made && !carInfo.empty() && (decided_ || Game::GameState() == Game::LOSE))
+        recordDecision();
+}
+
+void CarManager::recordDecision() {
+    RaceOutcome::Decision& d = outcome_.decision;
+    const CarInfo& player = *carInfo[0];
+    d.made = true;
+    d.place = getOrder(0);
+    d.raceTime = game->DeltaTime();
+    float best = 1e30f;
+    for (size_t id = 1; id < carInfo.size(); ++id)
+        best = std::min(best, carInfo[id]->remainingDistance);
+    d.gap = carInfo.size() > 1 ? best - player.remainingDistance : 0;
+    const Path* main = game->map && !game->map->pathList.empty() ? game->map->pathList[0] : nullptr;
+    if (GameData::selectedMode == GameData::NORMAL && main)
+        d.raceLength = GameData::numberRaces * main->getPathLength();
+    else
+        d.raceLength = std::max(1.0f, startRemaining_ - player.remainingDistance);
+    recordOutcome();
+}
+
+void CarManager::recordOutcome() {
+    RaceOutcome& o = outcome_;
+    o.raceTime = game->DeltaTime();
+    o.reward = game->Reward();
+    o.cars = static_cast<int>(carList.size());
+    o.place = carInfo.empty() ? 0 : getOrder(0);
+    o.numberRaces = carInfo.empty() ? 0 : carInfo[0]->numberRaces;
+    o.checkpoints = playerCarController ? playerCarController->numberCheckPoint : 0;
+    o.dollar = playerCarController ? playerCarController->dollar : 0;
+    o.standings.clear();
+    for (const auto& entry : carDistance) {
+        const CarInfo& info = *carInfo[entry->id];
+        GameObject* car = carList[entry->id];
+        o.standings.push_back({entry->id, car ? car->name() : "", info.remainingDistance, info.numberRaces});
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "race/CarInfo.h"
+#include "race/RaceOutcome.h"
 
 #include <memory>
 #include <string>
@@ -66,10 +67,17 @@ public:
     static int requiredCheckpoints(int level);
 
     bool isDecided() const { return decided_; }
+    // The race's outcome: its decision is taken by update() on the frame the
+    // race is decided; recordOutcome() brings the rest up to the moment.
+    const RaceOutcome& outcome() const { return outcome_; }
+    void recordOutcome();
 
 private:
     void decideCareer(int position, bool enoughCheckpoints);
+    void recordDecision();
     bool decided_ = false;
+    float startRemaining_ = -1; // the player's remaining distance on the first racing frame
+    RaceOutcome outcome_;
 };
 
 } // namespace nc
