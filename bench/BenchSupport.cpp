@@ -121,7 +121,7 @@ RaceSession::RaceSession(const Setup& setup) : setup_(setup), prefs_("race") {
         car.setHandling(setup.upgrades);
         user->setSelectedCar(setup.car);
     }
-    std::string scene = "SLevel_" + std::to_string(GameData::getMapID(setup.map));
+    std::string scene = GameData::raceSceneOf(setup.map);
     if (!engine_->scenes().loadScene(scene) || !game()) {
         error_ = "race scene " + scene + " did not load";
         return;

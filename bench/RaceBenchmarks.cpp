@@ -106,7 +106,7 @@ void raceSceneLoad(benchmark::State& state) {
     content::registerAll();
     int map = static_cast<int>(state.range(0));
     CareerLevels::applyQuickRace(static_cast<GameData::MAP_NAME>(map), GameData::NORMAL);
-    std::string scene = "SLevel_" + std::to_string(GameData::getMapID(map));
+    std::string scene = GameData::raceSceneOf(map);
     double first = -1;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();

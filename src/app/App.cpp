@@ -59,12 +59,10 @@ void applyRaceSetup(const Options& o) {
     if (o.opponents) GameData::numberEnemies = *o.opponents;
 }
 
-constexpr const char* RACE_SCENE_PREFIX = "SLevel_";
-
 std::string startScene(const Options& o, const SceneManager& scenes) {
     if (o.scene) return *o.scene;
     if (o.hasRaceSetup() || o.autopilot || o.untilResult || !scenes.hasScene("MainMenu"))
-        return RACE_SCENE_PREFIX + std::to_string(GameData::getMapID(o.map ? *o.map : GameData::selectedMap));
+        return GameData::raceSceneOf(o.map ? *o.map : GameData::selectedMap);
     // The game opens on its title, which loads the main menu; headless runs go straight there.
     if (!o.headless && scenes.hasScene("Splash")) return "Splash";
     return "MainMenu";
@@ -202,20 +200,20 @@ int run(int argc, char** argv) {
     if (o.checkContent) return content::runContentCheck(std::cout) == 0 ? 0 : 1;
 
     std::string scene = startScene(o, engine.scenes());
-    if (scene.rfind(RACE_SCENE_PREFIX, 0) == 0) {
+    if (scene.rfind(GameData::RACE_SCENE_PREFIX, 0) == 0) {
         // A race started from the command line is a quick race on that map
         // unless a career level is given.
         Options race = o;
         if (!race.map && o.scene) {
-            int id = std::atoi(scene.c_str() + std::strlen(RACE_SCENE_PREFIX));
+            int id = std::atoi(scene.c_str() + GameData::RACE_SCENE_PREFIX.size());
             if (id >= 0 && id < GameData::MAP_COUNT) race.map = id;
         }
         applyRaceSetup(race);
-        if (!o.scene) scene = RACE_SCENE_PREFIX + std::to_string(GameData::getMapID(GameData::selectedMap));
+        if (!o.scene) scene = GameData::raceSceneOf(GameData::selectedMap);
     }
     if (replay) {
         setUpFromReplay(*replay);
-        scene = RACE_SCENE_PREFIX + std::to_string(GameData::getMapID(replay->map));
+        scene = GameData::raceSceneOf(replay->map);
         content::raceSceneOptions().replay = replay;
     }
     if (o.car) selectCar(*o.car, scene == "Showroom");

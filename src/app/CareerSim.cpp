@@ -123,8 +123,7 @@ CareerRace race(Engine& engine, int level) {
     GameData::resetItem(); // the pre-race shop clears the boosts; the simulator buys none
     CareerLevels::apply(level);
     const double start = Time::time();
-    if (!engine.scenes().loadScene("SLevel_" + std::to_string(GameData::getMapID(GameData::selectedMap))))
-        return out;
+    if (!engine.scenes().loadScene(GameData::raceSceneOf(GameData::selectedMap))) return out;
     const auto racingStart = std::chrono::steady_clock::now();
     CarManager* cars = nullptr;
     RaceRun run;

@@ -13,7 +13,7 @@
 namespace nc {
 
 std::string SceneFlow::raceScene(int map) {
-    return RACE_PREFIX + std::to_string(GameData::getMapID(map));
+    return GameData::raceSceneOf(map);
 }
 
 std::string SceneFlow::selectedRaceScene() {

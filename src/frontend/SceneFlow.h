@@ -13,9 +13,7 @@ public:
     inline static const std::string CAREER = "CareerMod";
     inline static const std::string QUICK_RACE = "QuickRace";
     inline static const std::string SHOP = "Buy";
-    inline static const std::string RACE_PREFIX = "SLevel_";
-
-    // "SLevel_" + the map's scene number.
+    // The race scene of a map (GameData::raceSceneOf).
     static std::string raceScene(int map);
     // The race scene of GameData::selectedMap.
     static std::string selectedRaceScene();

@@ -46,6 +46,14 @@ public:
 
     // Scene number of a map: "SLevel_" + this. 0 for TOKYO and any invalid value.
     static int getMapID(int map);
+    // The race scenes' names: "SLevel_" + the scene number (kept: the menus,
+    // the command line and the content check all open races by this name).
+    inline static const std::string RACE_SCENE_PREFIX = "SLevel_";
+    static std::string raceSceneName(int sceneNumber) {
+        return RACE_SCENE_PREFIX + std::to_string(sceneNumber);
+    }
+    // The race scene of a map.
+    static std::string raceSceneOf(int map) { return raceSceneName(getMapID(map)); }
     // Race paint palette; white for 0 and any value outside the palette.
     static Color GetCarColor(int colorId);
     // Display name of a car; the DB9's for 0 and any other value.

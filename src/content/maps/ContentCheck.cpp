@@ -435,8 +435,9 @@ int runContentCheck(std::ostream& out) {
         std::vector<std::string> faults = checkCity(city);
         const MapDefinition& def = mapDefinition(id);
         std::ostringstream line;
-        line << "SLevel_" << id << " " << def.name << ": lap " << fmt("%.0f", city.stats.lapLength) << " m, "
-             << city.stats.waypointCount << " waypoints, " << city.stats.checkpointCount << " checkpoints, "
+        line << GameData::raceSceneName(id) << " " << def.name << ": lap "
+             << fmt("%.0f", city.stats.lapLength) << " m, " << city.stats.waypointCount << " waypoints, "
+             << city.stats.checkpointCount << " checkpoints, "
              << fmt("nav mesh %.0f ms", city.stats.navMeshMilliseconds) << ", "
              << fmt("built in %.0f ms", city.stats.buildMilliseconds) << ", " << city.stats.triangleCount
              << " triangles: " << (faults.empty() ? "ok" : "FAILED");

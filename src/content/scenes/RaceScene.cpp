@@ -110,7 +110,7 @@ void buildRaceScene(Scene& scene, int mapId) {
 void registerRaceScenes() {
     SceneManager& scenes = Engine::instance().scenes();
     for (int map = 0; map < GameData::MAP_COUNT; ++map)
-        scenes.registerScene("SLevel_" + std::to_string(map), [map](Scene& s) { buildRaceScene(s, map); });
+        scenes.registerScene(GameData::raceSceneName(map), [map](Scene& s) { buildRaceScene(s, map); });
 }
 
 } // namespace nc::content
