@@ -13,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
+#include "race/CarManager.h"
 #include "race/GameData.h"
 #include "vehicles/CarData.h"
 #include "vehicles/LightBlastController.h"
@@ -249,7 +250,7 @@ constexpr WheelSlot WHEELS[4] = {{"WheelFL", "ModelFL", -1, true},
 } // namespace
 
 std::string carPrefabPath(int car) {
-    return "Prefabs/Cars/" + carShape(validCar(car)).name;
+    return BaseCarManager::getCarPrefab(car);
 }
 
 std::shared_ptr<Material> carPaintMaterial(int car) {

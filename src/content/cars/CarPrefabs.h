@@ -16,7 +16,7 @@ namespace content {
 void registerCarPrefabs(Resources& resources);
 
 // The resource path of a car by CAR_NAME value 0..10; the saloon's for any
-// other value.
+// other value. The roster's own paths (BaseCarManager::getCarPrefab).
 std::string carPrefabPath(int car);
 
 // The body paint of a car model, one Material per car shared by every

@@ -28,11 +28,10 @@ TEST_F(CarDriveTest, EveryPrefabIsRegisteredUnderTheRosterPath) {
     for (const std::string& p : engine->resources().prefabPaths())
         if (p.rfind("Prefabs/Cars/", 0) == 0) paths.insert(p);
     EXPECT_EQ(paths.size(), 11u);
-    for (int car = 0; car <= GameData::OTO; ++car) {
-        EXPECT_EQ(content::carPrefabPath(car), BaseCarManager::getCarPrefab(car));
+    for (int car = 0; car <= GameData::OTO; ++car)
         EXPECT_TRUE(engine->resources().hasPrefab(BaseCarManager::getCarPrefab(car))) << car;
-    }
-    EXPECT_EQ(content::carPrefabPath(42), BaseCarManager::getCarPrefab(42));
+    // A car number outside the roster still gets a car.
+    EXPECT_TRUE(engine->resources().hasPrefab(BaseCarManager::getCarPrefab(42)));
 }
 
 TEST_F(CarDriveTest, EveryPrefabInstantiatesWithAllReferencesSet) {
