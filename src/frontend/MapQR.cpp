@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "frontend/QuickRace.h"
 #include "frontend/SceneFlow.h"
+#include "race/CarManager.h"
 #include "race/CareerLevels.h"
 
 namespace nc {
@@ -23,9 +24,9 @@ void MapQR::changeMapName() {
 void MapQR::onEnable() {
     ProfileManager::init();
     changeMapName();
-    if (txtP1) txtP1->text = REWARDS[0];
-    if (txtP2) txtP2->text = REWARDS[1];
-    if (txtP3) txtP3->text = REWARDS[2];
+    ui::Text* const prizes[3] = {txtP1, txtP2, txtP3};
+    for (int place = 1; place <= 3; ++place)
+        if (prizes[place - 1]) prizes[place - 1]->text = std::to_string(CarManager::quickRaceReward(place));
     const auto& levels = ProfileManager::userProfile->MapProfile();
     int stars = index >= 0 && index < static_cast<int>(levels.size())
                     ? levels[static_cast<size_t>(index)].LastReward()

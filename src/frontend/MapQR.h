@@ -19,8 +19,6 @@ class Text;
 // goes to the pre-race shop.
 class MapQR : public Component {
 public:
-    inline static const std::string REWARDS[3] = {"800", "700", "600"};
-
     GameObject* LoadingWindow = nullptr;
     std::vector<GameObject*> stras;
     ui::Text* txtP1 = nullptr;

@@ -243,16 +243,16 @@ void CarManager::update() {
             }
         }
     }
-    // Taken after the standings are sorted, so the place is this frame's.
-    if (!outcome_.decision.made && !carInfo.empty() && (decided_ || Game::GameState() == Game::LOSE))
-        recordDecision();
+    // Taken once the frame's standings are sorted; the place is the one the
+    // end rules judged.
+    if (!outcome_.decision.made && decisionPlace_ > 0) recordDecision();
 }
 
 void CarManager::recordDecision() {
     RaceOutcome::Decision& d = outcome_.decision;
     const CarInfo& player = *carInfo[0];
     d.made = true;
-    d.place = getOrder(0);
+    d.place = decisionPlace_;
     d.raceTime = game->DeltaTime();
     float best = 1e30f;
     for (size_t id = 1; id < carInfo.size(); ++id)
@@ -323,6 +323,11 @@ int CarManager::calculateReward(int map, int mode, int star) {
     return base + bonus;
 }
 
+int CarManager::quickRaceReward(int place) {
+    static const int QUICK_REWARD[3] = {800, 700, 600};
+    return place >= 1 && place <= 3 ? QUICK_REWARD[place - 1] : 0;
+}
+
 int CarManager::calculateReward(int star) const {
     return calculateReward(GameData::selectedMap, GameData::selectedMode, star);
 }
@@ -334,17 +339,17 @@ void CarManager::checkGameOverCondition() {
     game->setReward(0);
     int checkpoints = playerCarController ? playerCarController->numberCheckPoint : 0;
     int position = getOrder(0);
+    decisionPlace_ = position;
     if (GameData::level == -1) {
         if (GameData::selectedMode == GameData::CHECK_POINT && checkpoints < GameData::numberCheckpoints) {
             game->loseGame();
             return;
         }
-        static const int QUICK_REWARD[3] = {800, 700, 600};
         if (position < 1 || position > 3) {
             game->loseGame();
             return;
         }
-        game->setReward(QUICK_REWARD[position - 1]);
+        game->setReward(quickRaceReward(position));
         decided_ = true;
         game->winGame();
         return;

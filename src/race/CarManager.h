@@ -64,6 +64,9 @@ public:
     int calculateReward(int star) const;
     // Reward table lookups, shared with the level panels.
     static int calculateReward(int map, int mode, int star);
+    // A quick race's prize for first, second and third place (0 otherwise),
+    // the figures the quick-race panels show.
+    static int quickRaceReward(int place);
     static int requiredCheckpoints(int level);
 
     bool isDecided() const { return decided_; }
@@ -76,6 +79,7 @@ private:
     void decideCareer(int position, bool enoughCheckpoints);
     void recordDecision();
     bool decided_ = false;
+    int decisionPlace_ = 0;     // the place the end rules judged, once they have
     float startRemaining_ = -1; // the player's remaining distance on the first racing frame
     RaceOutcome outcome_;
 };

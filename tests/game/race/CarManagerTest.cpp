@@ -269,6 +269,22 @@ TEST_F(CarManagerTest, EndRulesAndRewards) {
         if (c.level >= 0) {
             EXPECT_EQ(ProfileManager::userProfile->MapProfile()[c.level].LastReward(), c.stars);
         }
+        // The outcome keeps the deciding frame's place and prize, though the
+        // field races on under the close-up.
+        const RaceOutcome& outcome = cm->outcome();
+        EXPECT_TRUE(outcome.decision.made);
+        EXPECT_EQ(outcome.decision.place, c.position);
+        EXPECT_EQ(outcome.reward, c.reward);
+        if (!c.won) continue;
+        cm->carInfo[0]->numberRaces = 5; // laps behind everyone
+        cm->update();
+        cm->update();
+        ASSERT_EQ(cm->getOrder(0), 4);
+        EXPECT_EQ(outcome.decision.place, c.position);
+        cm->recordOutcome();
+        EXPECT_EQ(outcome.place, 4);
+        ASSERT_EQ(outcome.standings.size(), 4u);
+        EXPECT_EQ(outcome.standings.back().id, 0);
     }
 }
 
