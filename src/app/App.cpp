@@ -225,10 +225,13 @@ int run(int argc, char** argv) {
         if (car >= 0 && car < static_cast<int>(user->CarProfile().size()))
             user->CarProfile()[static_cast<std::size_t>(car)].setColor(*o.paint);
     }
-    int quality = -1;
     if (o.quality) {
+        // Over the settings' choice, from the first frame on.
         const auto& names = QualitySettings::names();
-        quality = static_cast<int>(std::find(names.begin(), names.end(), *o.quality) - names.begin());
+        ProfileManager::forceQualityLevel(
+            static_cast<int>(std::find(names.begin(), names.end(), *o.quality) - names.begin()));
+        ProfileManager::init();
+        ProfileManager::applyGraphicsQuality();
     }
     if (!engine.scenes().hasScene(scene)) {
         std::fprintf(stderr, "nitro-circuit: unknown scene \"%s\"; scenes are:", scene.c_str());
@@ -255,11 +258,6 @@ int run(int argc, char** argv) {
     long frames = 0;
     loop.beforeFrame = [&] {
         if (o.frames && frames >= *o.frames) return false;
-        // Over the race's own choice, which it makes when it starts.
-        if (quality >= 0 && QualitySettings::qualityLevel() != quality) {
-            QualitySettings::setQualityLevel(quality);
-            QualitySettings::setAntiAliasing(QualitySettings::level(quality).defaultAntiAliasing);
-        }
         return true;
     };
     loop.afterFrame = [&] {

@@ -12,14 +12,10 @@ namespace nc {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    auto space = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-    };
-    while (!text.empty() && space(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && space(text.back()))
-        text.remove_suffix(1);
+// A number's text, trimmed and without a leading plus sign (which the
+// number readers do not take).
+std::string_view numberText(std::string_view text) {
+    text = Profile::trimmed(text);
     if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
     return text;
 }
@@ -79,8 +75,19 @@ std::string Profile::formatFloat(float value) {
     return std::string(buffer, result.ptr);
 }
 
+std::string_view Profile::trimmed(std::string_view text) {
+    auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
+    while (!text.empty() && space(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && space(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 std::optional<int> Profile::parseInt(std::string_view text) {
-    text = trimmed(text);
+    text = numberText(text);
     int value = 0;
     auto result = std::from_chars(text.data(), text.data() + text.size(), value, 10);
     if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size())
@@ -89,7 +96,7 @@ std::optional<int> Profile::parseInt(std::string_view text) {
 }
 
 std::optional<float> Profile::parseFloat(std::string_view text) {
-    text = trimmed(text);
+    text = numberText(text);
     float value = 0;
     auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||

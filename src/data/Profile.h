@@ -29,6 +29,8 @@ public:
     // Text forms of values: ints in decimal, floats with up to 7 significant
     // digits and "." as the decimal mark whatever the locale ("100", "37.5").
     static std::string formatFloat(float value);
+    // The text without white space at either end.
+    static std::string_view trimmed(std::string_view text);
     // Parsers of those forms; surrounding spaces and a leading "+" are
     // accepted, anything else (or a value out of range) gives nothing.
     static std::optional<int> parseInt(std::string_view text);

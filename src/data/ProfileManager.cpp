@@ -20,17 +20,6 @@ Owned& owned() {
     return profiles;
 }
 
-std::string_view trimmed(std::string_view text) {
-    auto space = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-    };
-    while (!text.empty() && space(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && space(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 } // namespace
 
 void ProfileManager::init() {
@@ -65,9 +54,28 @@ void ProfileManager::init() {
         achievementProfile->load();
     }
 
-    for (int index :
-         qualityLevelsNamed(QualitySettings::names(), qualityNameFor(setttings->GraphicsQualitiy())))
-        QualitySettings::setQualityLevel(index, true);
+    applyGraphicsQuality();
+}
+
+namespace {
+int forcedQualityLevel = -1;
+}
+
+void ProfileManager::forceQualityLevel(int level) {
+    forcedQualityLevel = level;
+}
+
+void ProfileManager::applyGraphicsQuality() {
+    if (forcedQualityLevel >= 0) {
+        QualitySettings::setQualityLevel(forcedQualityLevel);
+        QualitySettings::setAntiAliasing(QualitySettings::level(forcedQualityLevel).defaultAntiAliasing);
+        return;
+    }
+    const std::string wanted = qualityNameFor(setttings->GraphicsQualitiy());
+    for (int level : qualityLevelsNamed(QualitySettings::names(), wanted)) {
+        QualitySettings::setQualityLevel(level, true);
+        QualitySettings::setAntiAliasing(wanted == "Simple" ? 2 : 0);
+    }
 }
 
 void ProfileManager::resetForTests() {
@@ -92,7 +100,7 @@ std::vector<int> ProfileManager::qualityLevelsNamed(const std::vector<std::strin
                                                     std::string_view wanted) {
     std::vector<int> found;
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (trimmed(names[i]) == wanted) found.push_back(static_cast<int>(i));
+        if (Profile::trimmed(names[i]) == wanted) found.push_back(static_cast<int>(i));
     return found;
 }
 

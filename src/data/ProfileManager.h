@@ -31,6 +31,14 @@ public:
     // Drops the profiles so that the next init() starts over (tests only).
     static void resetForTests();
 
+    // A quality level that the command line forces over the settings (-1:
+    // the settings' own). Applied by the next applyGraphicsQuality().
+    static void forceQualityLevel(int level);
+    // The one place the drawing quality is set: the forced level with its own
+    // anti-aliasing, else the settings' level with 2 samples at "Simple" and
+    // none at the others.
+    static void applyGraphicsQuality();
+
     // The engine quality-level name for a graphics quality: 0 "Fastest",
     // 2 "Fantastic", anything else "Simple".
     static std::string qualityNameFor(int graphicsQualitiy);

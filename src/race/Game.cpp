@@ -68,12 +68,8 @@ void Game::start() {
 }
 
 void Game::applyGraphicsQuality() {
+    ProfileManager::applyGraphicsQuality();
     int quality = ProfileManager::setttings->GraphicsQualitiy();
-    std::string wanted = ProfileManager::qualityNameFor(quality);
-    for (int level : ProfileManager::qualityLevelsNamed(QualitySettings::names(), wanted)) {
-        QualitySettings::setQualityLevel(level, true);
-        QualitySettings::setAntiAliasing(wanted == "Simple" ? 2 : 0);
-    }
     GlowEffect* glow = maincam ? maincam->gameObject()->getComponent<GlowEffect>() : nullptr;
     if (!glow) return;
     if (quality == 2) {

@@ -255,6 +255,41 @@ TEST_F(ProfileManagerTest, InitSwitchesTheEngineQualityByName) {
     }
 }
 
+TEST_F(ProfileManagerTest, AForcedQualityLevelWinsFromInitOnWithItsOwnAntiAliasing) {
+    // settings' graphics quality, forced level (-1: none), level and samples drawn at
+    const struct {
+        int graphics, forced;
+        const char* level;
+        int samples;
+    } cases[] = {{0, -1, "Fastest", 0}, {1, -1, "Simple", 2}, {2, -1, "Fantastic", 0},
+                 {1, 3, "Good", 2},     {2, 0, "Fastest", 0}, {0, 4, "Beautiful", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " forced " + std::to_string(c.forced));
+        ProfileManager::init();
+        ProfileManager::setttings->setGraphicsQualitiy(c.graphics);
+        ASSERT_TRUE(store().flush());
+        QualitySettings::setQualityLevel(1, true);
+        QualitySettings::setAntiAliasing(8);
+        restartProcess();
+        ProfileManager::forceQualityLevel(c.forced);
+        ProfileManager::init();
+        EXPECT_EQ(QualitySettings::names()[QualitySettings::qualityLevel()], c.level);
+        EXPECT_EQ(QualitySettings::antiAliasing(), c.samples);
+        // A race applies the same again when it starts.
+        QualitySettings::setQualityLevel(1, true);
+        ProfileManager::applyGraphicsQuality();
+        EXPECT_EQ(QualitySettings::names()[QualitySettings::qualityLevel()], c.level);
+        ProfileManager::forceQualityLevel(-1);
+    }
+}
+
+TEST_F(ProfileManagerTest, TrimmedTakesWhiteSpaceOffBothEndsOnly) {
+    EXPECT_EQ(Profile::trimmed(" \t Simple\r\n\f\v"), "Simple");
+    EXPECT_EQ(Profile::trimmed("+5"), "+5");
+    EXPECT_EQ(Profile::trimmed("  "), "");
+    EXPECT_EQ(Profile::parseInt(" +5 "), 5);
+}
+
 TEST_F(ProfileManagerTest, QualityLevelsAreMatchedTrimmedAndAllOfThem) {
     const std::vector<std::string> names = {" Fastest ", "Fast", "Fastest\t", "fastest", "Simple"};
     EXPECT_EQ(ProfileManager::qualityLevelsNamed(names, "Fastest"), (std::vector<int>{0, 2}));
