@@ -14,6 +14,8 @@ namespace ui {
 class Text;
 }
 
+// Kept by this name: the career screen's wiring and the saves' level panels
+// refer to it.
 // One career level panel: its map, mode, rewards and stars, and whether it
 // is open. PLAY on the centred panel writes the level into the race
 // configuration and goes to the pre-race shop.

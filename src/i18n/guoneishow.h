@@ -4,6 +4,7 @@
 
 namespace nc {
 
+// Kept by this name: the scenes attach it by name.
 // Shown only in Chinese. Its `loading` object is shown at the first Chinese
 // start of any such component in the process and hidden elsewhere.
 class guoneishow : public Component {

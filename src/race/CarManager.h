@@ -52,6 +52,8 @@ public:
 // Adds the per-frame race logic: progress, end rules, positions, standings.
 class CarManager : public BaseCarManager {
 public:
+    // Kept: fixed names of the roster's loop counters, which the standings
+    // sort and getOrder() share.
     int i = 0, j = 0, k = 0;
     CarDistance tempDistance{0};
 

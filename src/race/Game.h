@@ -53,6 +53,8 @@ public:
     void resumeGame();
     void winGame();
     void loseGame();
+    // Kept by these names: the result and pause steps are invoked by name
+    // ("yepause", "mywin", "yeloseGame") and yewinGame is their fixed partner.
     void yepause();
     void mywin();
     void yeloseGame();
