@@ -14,8 +14,8 @@ namespace ui {
 class Text;
 }
 
-// Kept by this name: the career screen's wiring and the saves' level panels
-// refer to it.
+// Kept by this name: the career screen's panels are built on it and the
+// career simulator shares its unlock rule.
 // One career level panel: its map, mode, rewards and stars, and whether it
 // is open. PLAY on the centred panel writes the level into the race
 // configuration and goes to the pre-race shop.

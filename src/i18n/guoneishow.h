@@ -4,7 +4,7 @@
 
 namespace nc {
 
-// Kept by this name: the scenes attach it by name.
+// Kept by this name, which the game has always used for this component.
 // Shown only in Chinese. Its `loading` object is shown at the first Chinese
 // start of any such component in the process and hidden elsewhere.
 class guoneishow : public Component {
