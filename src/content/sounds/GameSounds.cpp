@@ -36,13 +36,4 @@ std::shared_ptr<AudioClip> menuMusic() {
     return clip;
 }
 
-void preloadSounds() {
-    engineHum();
-    brakeSqueal();
-    countdownBeeps();
-    pickupChime();
-    raceMusic();
-    menuMusic();
-}
-
 } // namespace nc::content

@@ -23,7 +23,4 @@ std::shared_ptr<AudioClip> raceMusic();
 // Calm menu music, 4 bars at 90 BPM (about 10.7 s), loops seamlessly.
 std::shared_ptr<AudioClip> menuMusic();
 
-// Makes all six now (e.g. while a loading screen shows).
-void preloadSounds();
-
 } // namespace nc::content

@@ -114,14 +114,6 @@ float NavMeshAgent::remainingDistance() const {
     return d < 0 ? INFINITY : d;
 }
 
-Vec3 NavMeshAgent::steeringTarget() const {
-    if (hasPath()) {
-        const dtCrowdAgent* ag = nav_->crowd_->getAgent(crowdIndex_);
-        if (ag->ncorners > 0) return Vec3(ag->cornerVerts[0], ag->cornerVerts[1], ag->cornerVerts[2]);
-    }
-    return transform().position();
-}
-
 Vec3 NavMeshAgent::velocity() const {
     if (!nav_ || !nav_->crowd_ || crowdIndex_ < 0) return Vec3(0.0f);
     const float* v = nav_->crowd_->getAgent(crowdIndex_)->vel;

@@ -72,8 +72,6 @@ public:
     // Distance (m) along the path to its end; 0 without a destination,
     // infinity while the path is pending.
     float remainingDistance() const;
-    // Next turning point of the path, or the position without a path.
-    Vec3 steeringTarget() const;
 
     // Current velocity (m/s, horizontal) and the one it steers for after avoidance.
     Vec3 velocity() const;

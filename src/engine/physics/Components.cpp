@@ -321,14 +321,6 @@ Quat RigidBody::rotation() const {
     return toNc(body_->getWorldTransform().getRotation());
 }
 
-bool RigidBody::isSleeping() const {
-    return body_ && body_->getActivationState() == ISLAND_SLEEPING;
-}
-
-void RigidBody::wakeUp() {
-    if (body_) body_->activate(true);
-}
-
 void RigidBody::refreshColliders() {
     if (world_) world_->bodyCollidersChanged(this);
 }

@@ -87,8 +87,6 @@ public:
     Vec3 position() const;
     Quat rotation() const;
 
-    bool isSleeping() const;
-    void wakeUp();
     // Re-reads which colliders belong to the body and where they sit; needed
     // only after re-parenting or moving child colliders.
     void refreshColliders();

@@ -33,16 +33,4 @@ void Mesh::append(const Mesh& other, const Mat4& m) {
     revision++;
 }
 
-void Mesh::computeFlatNormals() {
-    normals.assign(positions.size(), Vec3(0, 1, 0));
-    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
-        const Vec3& a = positions[indices[t]];
-        const Vec3& b = positions[indices[t + 1]];
-        const Vec3& c = positions[indices[t + 2]];
-        Vec3 n = math::normalizeSafe(glm::cross(b - a, c - a));
-        normals[indices[t]] = normals[indices[t + 1]] = normals[indices[t + 2]] = n;
-    }
-    revision++;
-}
-
 } // namespace nc

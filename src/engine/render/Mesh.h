@@ -29,8 +29,6 @@ struct Mesh {
     void bounds(Vec3& min, Vec3& max) const;
     // Appends another mesh moved by `m`, keeping its colours.
     void append(const Mesh& other, const Mat4& m = Mat4(1.0f));
-    // Fills `normals` with face normals (vertices must not be shared between faces).
-    void computeFlatNormals();
 };
 
 } // namespace nc

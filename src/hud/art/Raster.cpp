@@ -244,10 +244,4 @@ float sdArc(Vec2 p, Vec2 centre, float radius, float from, float to, float width
     return std::min(glm::length(p - a), glm::length(p - b)) - width * 0.5f;
 }
 
-Vec2 rotateAbout(Vec2 p, Vec2 centre, float angle) {
-    float c = std::cos(-angle), s = std::sin(-angle);
-    Vec2 d = p - centre;
-    return centre + Vec2(d.x * c - d.y * s, d.x * s + d.y * c);
-}
-
 } // namespace nc::hud

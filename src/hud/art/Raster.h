@@ -77,8 +77,6 @@ float sdPolygon(Vec2 p, const std::vector<Vec2>& corners);
 // A ring of the given width along a circle, from angle `from` to `to`
 // (radians, clockwise on screen from +x), with round ends.
 float sdArc(Vec2 p, Vec2 centre, float radius, float from, float to, float width);
-// `p` turned by -angle about `centre`: the way to rotate a shape by `angle`.
-Vec2 rotateAbout(Vec2 p, Vec2 centre, float angle);
 
 } // namespace hud
 } // namespace nc
