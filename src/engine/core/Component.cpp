@@ -60,8 +60,4 @@ RoutineHandle Component::startRoutine(Routine routine) {
     return owner_->scene()->startRoutine(this, std::move(routine));
 }
 
-void Component::stopAllRoutines() {
-    owner_->scene()->stopRoutines(this);
-}
-
 } // namespace nc

@@ -61,7 +61,6 @@ public:
 
     // Routines resumed once per frame after update; stopped with the component.
     RoutineHandle startRoutine(Routine routine);
-    void stopAllRoutines();
 
 protected:
     void bindStep(const std::string& step, std::function<void()> fn);

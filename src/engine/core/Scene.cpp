@@ -29,13 +29,6 @@ GameObject* Scene::find(const std::string& name) const {
     return nullptr;
 }
 
-std::vector<GameObject*> Scene::rootObjects() const {
-    std::vector<GameObject*> out;
-    for (const auto& o : objects_)
-        if (!o->parent() && !o->isDestroyed()) out.push_back(o.get());
-    return out;
-}
-
 bool Scene::isGone(const Component* c) {
     return c->destroyed_ || c->owner_->destroyed_;
 }

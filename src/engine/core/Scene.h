@@ -28,7 +28,6 @@ public:
     GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
     GameObject* find(const std::string& name) const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
-    std::vector<GameObject*> rootObjects() const;
 
     // Every live component of type T, in creation order (inactive ones too).
     // Engine systems ask for these every frame, so the type test is made once

@@ -120,12 +120,6 @@ Vec3 NavMeshAgent::velocity() const {
     return Vec3(v[0], v[1], v[2]);
 }
 
-Vec3 NavMeshAgent::desiredVelocity() const {
-    if (!nav_ || !nav_->crowd_ || crowdIndex_ < 0) return Vec3(0.0f);
-    const float* v = nav_->crowd_->getAgent(crowdIndex_)->nvel;
-    return Vec3(v[0], v[1], v[2]);
-}
-
 bool NavMeshAgent::isOnOffMeshLink() const {
     if (!nav_ || !nav_->crowd_ || crowdIndex_ < 0) return false;
     return nav_->crowd_->getAgent(crowdIndex_)->state == DT_CROWDAGENT_STATE_OFFMESH;

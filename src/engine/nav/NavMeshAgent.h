@@ -73,9 +73,8 @@ public:
     // infinity while the path is pending.
     float remainingDistance() const;
 
-    // Current velocity (m/s, horizontal) and the one it steers for after avoidance.
+    // Current velocity (m/s, horizontal).
     Vec3 velocity() const;
-    Vec3 desiredVelocity() const;
     // Stopped agents keep their path and brake to rest.
     bool isStopped() const { return stopped_; }
     void setIsStopped(bool stopped) { stopped_ = stopped; }
