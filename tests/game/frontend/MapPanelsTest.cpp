@@ -1,6 +1,7 @@
 #include "data/ProfileManager.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/frontend/FrontendFixture.h"
+#include "race/CarManager.h"
 #include "race/CareerLevels.h"
 
 using namespace nc;
@@ -156,6 +157,28 @@ TEST_F(MapPanelsTest, APanelShowsItsModeRewardsAndStarsWhenItIsShown) {
         EXPECT_EQ(p->txtP1->text, c.p1);
         EXPECT_EQ(p->txtP2->text, c.p2);
         EXPECT_EQ(p->txtP3->text, c.p3);
+    }
+}
+
+TEST_F(MapPanelsTest, EveryPanelPromisesWhatItsRaceWouldPay) {
+    for (int level = 0; level < CareerLevels::COUNT; ++level) {
+        SCOPED_TRACE(level);
+        MapCM* p = careerPanel(level);
+        // What the race itself pays for 3, 2 and 1 stars, from the set-up it runs under.
+        CareerLevels::apply(level);
+        EXPECT_EQ(p->txtP1->text, std::to_string(CarManager::calculateReward(GameData::selectedMap,
+                                                                             GameData::selectedMode, 3)));
+        EXPECT_EQ(p->txtP2->text, std::to_string(CarManager::calculateReward(GameData::selectedMap,
+                                                                             GameData::selectedMode, 2)));
+        EXPECT_EQ(p->txtP3->text, std::to_string(CarManager::calculateReward(GameData::selectedMap,
+                                                                             GameData::selectedMode, 1)));
+    }
+    for (int number = 0; number < 6; ++number) {
+        SCOPED_TRACE("quick race panel " + std::to_string(number));
+        MapQR* p = quickPanel(number);
+        EXPECT_EQ(p->txtP1->text, std::to_string(CarManager::quickRaceReward(1)));
+        EXPECT_EQ(p->txtP2->text, std::to_string(CarManager::quickRaceReward(2)));
+        EXPECT_EQ(p->txtP3->text, std::to_string(CarManager::quickRaceReward(3)));
     }
 }
 

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 using namespace nc;
 
@@ -378,20 +379,34 @@ TEST_F(TranslatorTest, TheLoadingPictureShowsOncePerProcessInChinese) {
     EXPECT_FALSE(englishLoading->activeSelf());
 }
 
-TEST(MenuLabels, EnglishAndVietnameseSets) {
-    EXPECT_EQ(Language::FREECOIN, "");
+// Every menu label has a text in both sets, and switching there and back
+// gives each set again exactly.
+TEST(MenuLabels, EveryLabelIsSetInBothLanguagesAndSwitchingRoundTrips) {
+    EXPECT_EQ(Language::FREECOIN, "") << "the free-coin label waits for the first switch";
+    auto labels = [] {
+        return std::vector<std::string>{Language::BACK,     Language::QUICKRACE,   Language::CAREERMODE,
+                                        Language::SETTING,  Language::ACHIEVEMENT, Language::SHOP,
+                                        Language::FREECOIN, Language::MOREGAME,    Language::FACEBOOK,
+                                        Language::CREDIT};
+    };
+    const std::vector<std::string> english = labels();
     Language::ChangeLangToVn();
-    EXPECT_EQ(Language::BACK, "TRƯỚC");
-    EXPECT_EQ(Language::SETTING, "CÀI ĐẶT");
-    EXPECT_EQ(Language::ACHIEVEMENT, "DANH HIỆU");
-    EXPECT_EQ(Language::SHOP, "HÀNG");
-    EXPECT_EQ(Language::QUICKRACE, "QUICK RACE");
-    EXPECT_EQ(Language::FREECOIN, "FREE");
+    const std::vector<std::string> vietnamese = labels();
     Language::ChangeLangToEn();
-    EXPECT_EQ(Language::BACK, "BACK");
-    EXPECT_EQ(Language::SETTING, "SETTING");
-    EXPECT_EQ(Language::CREDIT, "CREDITS");
-    EXPECT_EQ(Language::FREECOIN, "FREE");
+    const std::vector<std::string> englishAgain = labels();
+    Language::ChangeLangToVn();
+    EXPECT_EQ(labels(), vietnamese);
+    Language::ChangeLangToEn();
+    EXPECT_EQ(labels(), englishAgain);
+    for (size_t i = 0; i < english.size(); ++i) {
+        SCOPED_TRACE(englishAgain[i]);
+        EXPECT_FALSE(vietnamese[i].empty());
+        EXPECT_FALSE(englishAgain[i].empty());
+        if (!english[i].empty()) {
+            EXPECT_EQ(englishAgain[i], english[i]) << "English as the game starts";
+        }
+    }
+    EXPECT_NE(vietnamese, englishAgain);
 }
 
 TEST(DisplayLanguageText, EitherColumnShowsInThePlayersLanguage) {

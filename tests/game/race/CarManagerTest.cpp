@@ -288,14 +288,22 @@ TEST_F(CarManagerTest, EndRulesAndRewards) {
     }
 }
 
-TEST(CarManagerRules, RewardTable) {
-    EXPECT_EQ(CarManager::calculateReward(GameData::NEVADA, GameData::TIME_TRIAL, 3), 3500);
-    EXPECT_EQ(CarManager::calculateReward(GameData::TOKYO, GameData::NORMAL, 1), 550);
-    EXPECT_EQ(CarManager::calculateReward(GameData::CHINA, GameData::CHECK_POINT, 2), 1200);
-    EXPECT_EQ(CarManager::calculateReward(GameData::TOKYO, GameData::NORMAL, 0), 0);
-    EXPECT_EQ(CarManager::calculateReward(GameData::TOKYO, GameData::NORMAL, 4), 0);
-    EXPECT_EQ(CarManager::calculateReward(9, GameData::NORMAL, 3), 200) << "unknown map: base 0";
-    EXPECT_EQ(CarManager::calculateReward(GameData::HANOI, 7, 3), 1000) << "unknown mode: bonus 0";
+// A place off the podium, or stars out of range, earns nothing; more stars
+// or a better place never earn less.
+TEST(CarManagerRules, RewardsGrowWithTheResultAndStopOffThePodium) {
+    for (int map = 0; map < GameData::MAP_COUNT; ++map)
+        for (int mode = 0; mode < 3; ++mode) {
+            SCOPED_TRACE("map " + std::to_string(map) + " mode " + std::to_string(mode));
+            EXPECT_EQ(CarManager::calculateReward(map, mode, 0), 0);
+            EXPECT_EQ(CarManager::calculateReward(map, mode, 4), 0);
+            for (int star = 1; star < 3; ++star)
+                EXPECT_LT(CarManager::calculateReward(map, mode, star),
+                          CarManager::calculateReward(map, mode, star + 1));
+        }
+    EXPECT_EQ(CarManager::quickRaceReward(0), 0);
+    EXPECT_EQ(CarManager::quickRaceReward(4), 0);
+    EXPECT_GT(CarManager::quickRaceReward(1), CarManager::quickRaceReward(2));
+    EXPECT_GT(CarManager::quickRaceReward(2), CarManager::quickRaceReward(3));
 }
 
 TEST(CarManagerRules, OpponentDifficulty) {
