@@ -4,6 +4,7 @@
 #include "data/Saturating.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/ADManager.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -49,6 +50,7 @@ Game::~Game() = default;
 // the last race's result before its first frame.
 void Game::awake() {
     gameState = START;
+    Random::beginRace(); // this race's draws come from its own stream
 }
 
 void Game::start() {

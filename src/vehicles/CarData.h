@@ -24,6 +24,8 @@ class WheelCollider;
 class CarData : public Component {
 public:
     static float ROTATION_SPEED;
+    // The opponents' flame flicker only changes the look; tests switch it off to show that.
+    static inline bool flameFlickerOn = true;
 
     WheelCollider* wheelFL = nullptr;
     WheelCollider* wheelFR = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -10,22 +11,15 @@ namespace nc {
 
 namespace {
 constexpr float GRAVITY = 9.81f;
-// Each system draws from its own sequence so particles never disturb the
-// game's seeded random numbers.
-uint32_t nextSeed() {
-    static uint32_t seed = 0x9E3779B9u;
-    seed = seed * 1664525u + 1013904223u;
-    return seed | 1u;
-}
 } // namespace
 
-ParticleSystem::ParticleSystem() : rng_(nextSeed()) {}
+// Particles are looks only: each system takes its seed from the looks'
+// stream once and then draws from its own sequence, so however many
+// particles a frame spawns, no other draw moves.
+ParticleSystem::ParticleSystem() : rng_(Random::visual().next()) {}
 
 float ParticleSystem::random01() {
-    rng_ ^= rng_ << 13;
-    rng_ ^= rng_ >> 17;
-    rng_ ^= rng_ << 5;
-    return static_cast<float>(rng_ >> 8) * (1.0f / 16777216.0f);
+    return rng_.value();
 }
 
 void ParticleSystem::start() {
