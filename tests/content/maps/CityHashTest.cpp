@@ -77,10 +77,15 @@ struct CityHashTest : test::CityTest {};
 // the scenery every race drives through), and must update this table on purpose.
 TEST_F(CityHashTest, EveryCityIsBuiltTheSameOnEveryRun) {
     const uint64_t expected[] = {
-        0x0ull, 0x0ull, 0x0ull, 0x0ull, 0x0ull, 0x0ull,
+        0x2bdce522faf69626ull, // Tokyo
+        0x019c172f6115768bull, // Hanoi
+        0x4c392c772ff5df18ull, // New York
+        0x82e5d339cc4ce4a1ull, // Nevada
+        0x8792f0ba2a7f3d72ull, // China
+        0xf87ab9104bd80140ull, // Paris
     };
     for (int map = 0; map < 6; ++map) {
-        SCOPED_TRACE(mapName(map));
+        SCOPED_TRACE(test::mapName(map));
         load(map);
         Fnv f;
         addCity(f, city.root->transform());
