@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/RandomGenerator.h"
 
 #include <memory>
 
@@ -60,6 +61,9 @@ public:
     bool isRunningBackward = false;
     std::unique_ptr<BaseCarController> carController;
     float nitroTime = 0;
+    // An opponent's own flame flicker sequence, taken from the looks' stream
+    // when the car is set up, so the camera's shake never moves it.
+    RandomGenerator flameDice;
     float speedRate = 0;
 
     CarData();

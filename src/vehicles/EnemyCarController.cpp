@@ -11,6 +11,8 @@
 #include "vehicles/CarData.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace nc {
@@ -49,6 +51,11 @@ Transform* EnemyCarController::destination(int point) const {
 
 float EnemyCarController::corneringGrip(int level) {
     if (level < 0 || level > LAST_LEVEL) return QUICK_RACE_GRIP;
+    if (const char* e = std::getenv("NC_GRIP_EXPERIMENT")) { // TEMPORARY
+        float a = 25, b = 31;
+        std::sscanf(e, "%f,%f", &a, &b);
+        return a + (b - a) * static_cast<float>(level) / LAST_LEVEL;
+    }
     return FIRST_LEVEL_GRIP + (LAST_LEVEL_GRIP - FIRST_LEVEL_GRIP) * static_cast<float>(level) / LAST_LEVEL;
 }
 

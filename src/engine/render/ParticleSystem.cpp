@@ -1,7 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -11,12 +10,17 @@ namespace nc {
 
 namespace {
 constexpr float GRAVITY = 9.81f;
+constexpr uint64_t PARTICLE_SEED = 0x9e3779b9u;
+uint64_t nextParticleStream() {
+    static uint64_t stream = 0;
+    return stream++;
+}
 } // namespace
 
-// Particles are looks only: each system takes its seed from the looks'
-// stream once and then draws from its own sequence, so however many
-// particles a frame spawns, no other draw moves.
-ParticleSystem::ParticleSystem() : rng_(Random::visual().next()) {}
+// Each system draws from its own sequence, so particles (a ghost's flame,
+// a pickup's burst) never move the game's seeded random numbers, not even
+// the looks recorded in a replay.
+ParticleSystem::ParticleSystem() : rng_(PARTICLE_SEED, nextParticleStream()) {}
 
 float ParticleSystem::random01() {
     return rng_.value();

@@ -89,14 +89,16 @@ TEST_F(LooksLeaveResultsTest, CameraShakeAndFlameFlickerMoveNoRaceResult) {
     const std::vector<RaceRun> noShake = career(false, true);
     const std::vector<RaceRun> noLooks = career(false, false);
 
-    // The headless race really drew for its looks, so the runs differ there.
+    // The headless race really ran its looks: the shake drew from the looks'
+    // stream, and the flames the replay keeps flickered.
     EXPECT_NE(withLooks[0].looks, noShake[0].looks) << "the camera did not shake";
-    EXPECT_NE(noShake[0].looks, noLooks[0].looks) << "no flame flickered";
+    EXPECT_FALSE(noShake[0].replay == noLooks[0].replay) << "no flame flickered";
 
     for (const std::vector<RaceRun>* other : {&noShake, &noLooks}) {
         EXPECT_EQ((*other)[0].report, withLooks[0].report);
         EXPECT_EQ((*other)[1].report, withLooks[1].report);
-        // The first race's replay keeps the flames as they were shown; the next one is the same.
         EXPECT_TRUE((*other)[1].replay == withLooks[1].replay) << "the next race's replay moved";
     }
+    // The shake is not in the replay and moves no flame; the flames are in it, as they were shown.
+    EXPECT_TRUE(noShake[0].replay == withLooks[0].replay) << "the shake moved the flames";
 }
