@@ -15,6 +15,7 @@
 #include "hud/MenuRenderer.h"
 #include "race/CarManager.h"
 #include "race/GameData.h"
+#include "race/RaceRecords.h"
 #include "vehicles/PlayerCarController.h"
 #include "vehicles/SoundManager.h"
 
@@ -145,6 +146,7 @@ void Game::loseGame() {
     ADManager::instance().yeshowInsert();
     invoke("yeloseGame", FREEZE_DELAY);
     gameState = LOSE;
+    decideRecords();
     if (FailedWindow) FailedWindow->setActive(true);
 }
 
@@ -177,7 +179,14 @@ void Game::mywin() {
     bankWin();
     flushStore();
     if (PausedWindow) PausedWindow->setActive(false);
+    decideRecords();
     if (CompleteWindow) CompleteWindow->setActive(true);
+}
+
+void Game::decideRecords() {
+    // The result windows show the records, so this race's must be in first.
+    RaceRecords* records = gameObject() ? gameObject()->getComponent<RaceRecords>() : nullptr;
+    if (records) records->decideNow();
 }
 
 void Game::bankLoss() {
