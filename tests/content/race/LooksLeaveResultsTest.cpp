@@ -26,7 +26,7 @@ struct RaceRun {
     RandomGenerator looks;
 };
 
-// Two one-lap races in a row in one process, as a career plays them.
+// Two one-lap races one after the other in one process, as a career plays them.
 struct LooksLeaveResultsTest : test::SceneTest {
     LooksLeaveResultsTest() : SceneTest({.tag = "looks", .autopilot = true}) {}
 
