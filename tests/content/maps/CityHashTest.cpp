@@ -72,17 +72,19 @@ struct CityHashTest : test::CityTest {};
 } // namespace
 
 // The cities come from their map definitions and the content generator alone.
-// These are the hashes of the six cities as built today: a change to the
+// These are the hashes of the six cities as built today. A change to the
 // generator, its seeding or the order of its draws changes every city (and so
-// the scenery every race drives through), and must update this table on purpose.
+// the scenery every race drives through), as does a change to what a city
+// holds (its roads, buildings, pickups): either must update this table on
+// purpose, never by accident.
 TEST_F(CityHashTest, EveryCityIsBuiltTheSameOnEveryRun) {
     const uint64_t expected[] = {
-        0x2bdce522faf69626ull, // Tokyo
-        0x019c172f6115768bull, // Hanoi
-        0x4c392c772ff5df18ull, // New York
-        0x82e5d339cc4ce4a1ull, // Nevada
-        0x8792f0ba2a7f3d72ull, // China
-        0xf87ab9104bd80140ull, // Paris
+        0x9b541a1a96b32616ull, // Tokyo
+        0x7e92b075caf46f0bull, // Hanoi
+        0xa96d90317fa24190ull, // New York
+        0x43426ed65c965c19ull, // Nevada
+        0x68ce644cd3e7971cull, // China
+        0x734f50abe6666340ull, // Paris
     };
     for (int map = 0; map < 6; ++map) {
         SCOPED_TRACE(test::mapName(map));
