@@ -83,7 +83,6 @@ void PhysicsWorld::physicsStep(float dt) {
     }
     w.writeBack();
     w.clearUserForces();
-    ++stepCount_;
     w.buildEvents();
     w.deliverEvents();
     w.rotatePairs();
@@ -94,20 +93,6 @@ void PhysicsWorld::sceneUnloaded(Scene&) {
     impl_->compactPairs();
     impl_->movers.clear();
     impl_->forgetWatches();
-}
-
-Vec3 PhysicsWorld::gravity() const {
-    return impl_->gravity;
-}
-
-void PhysicsWorld::setGravity(const Vec3& gravity) {
-    impl_->gravity = gravity;
-    impl_->world.setGravity(toBt(gravity));
-    for (RigidBody* rb : impl_->bodies) {
-        if (!rb->body_) continue;
-        rb->body_->setGravity(rb->useGravity() ? toBt(gravity) : btVector3(0, 0, 0));
-        rb->body_->activate();
-    }
 }
 
 void PhysicsWorld::setSubSteps(int count) {
@@ -140,10 +125,6 @@ bool PhysicsWorld::getIgnoreLayerCollision(int a, int b) const {
     return (impl_->masks[a] & (1u << b)) == 0;
 }
 
-uint32_t PhysicsWorld::layerCollisionMask(int layer) const {
-    return layer >= 0 && layer < 32 ? impl_->masks[layer] : 0;
-}
-
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                            uint32_t layerMask, QueryTriggers triggers) {
     Vec3 dir = math::normalizeSafe(direction);
@@ -160,10 +141,6 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
     hit.collider = r.collider;
     hit.rigidbody = r.collider ? r.collider->attachedRigidbody() : nullptr;
     return true;
-}
-
-void PhysicsWorld::syncTransforms() {
-    impl_->flushTopology();
 }
 
 int PhysicsWorld::bodyCount() const {
@@ -235,17 +212,6 @@ void PhysicsWorld::removeBody(RigidBody* rb) {
 }
 
 void PhysicsWorld::bodyChanged(RigidBody* rb) {
-    rb->compoundDirty_ = true;
-    impl_->topologyDirty = true;
-}
-
-void PhysicsWorld::bodyCollidersChanged(RigidBody* rb) {
-    for (Collider* c : rb->solids_)
-        c->dirty_ = true;
-    for (Collider* c : rb->triggers_)
-        c->dirty_ = true;
-    for (WheelCollider* w : rb->wheels_)
-        w->dirty_ = true;
     rb->compoundDirty_ = true;
     impl_->topologyDirty = true;
 }

@@ -120,10 +120,7 @@ void WorldImpl::applyProps(RigidBody* rb) {
     } else {
         float mass = std::max(rb->mass_, 1e-4f);
         btVector3 inertia(0, 0, 0);
-        if (rb->inertiaSet_)
-            inertia = toBt(rb->inertia_);
-        else if (rb->compound_->getNumChildShapes() > 0)
-            rb->compound_->calculateLocalInertia(mass, inertia);
+        if (rb->compound_->getNumChildShapes() > 0) rb->compound_->calculateLocalInertia(mass, inertia);
         if (inertia.length2() <= SIMD_EPSILON) inertia = btVector3(1, 1, 1) * (0.1f * mass);
         b->setMassProps(mass, inertia);
         b->setCollisionFlags(flags);
@@ -134,13 +131,10 @@ void WorldImpl::applyProps(RigidBody* rb) {
     b->setGravity(rb->useGravity_ ? toBt(gravity) : btVector3(0, 0, 0));
     b->setDamping(1.0f - std::exp(-std::max(0.0f, rb->drag_)),
                   1.0f - std::exp(-std::max(0.0f, rb->angularDrag_)));
-    b->setLinearFactor(btVector3(rb->freezePosition_[0] ? 0 : 1, rb->freezePosition_[1] ? 0 : 1,
-                                 rb->freezePosition_[2] ? 0 : 1));
     b->setAngularFactor(btVector3(rb->freezeRotation_[0] ? 0 : 1, rb->freezeRotation_[1] ? 0 : 1,
                                   rb->freezeRotation_[2] ? 0 : 1));
     const Collider* first = rb->solids_.empty() ? nullptr : rb->solids_.front();
     b->setFriction(first ? first->friction_ : 0.6f);
-    b->setRestitution(first ? first->bounciness_ : 0.0f);
     b->setSleepingThresholds(0.05f, 0.05f);
     // Fast bodies are swept by our own pass (see sweepFastBodies).
     b->setCcdMotionThreshold(0);
@@ -217,7 +211,6 @@ void WorldImpl::attachCollider(Collider* c, RigidBody* owner) {
     o->setUserIndex(KIND_COLLIDER);
     o->setUserPointer(c);
     o->setFriction(c->friction_);
-    o->setRestitution(c->bounciness_);
     int flags = o->getCollisionFlags();
     if (c->isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (c->shape_->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
