@@ -227,13 +227,7 @@ void PhysicsWorld::addWheel(WheelCollider* w) {
 
 void PhysicsWorld::removeWheel(WheelCollider* w) {
     if (w->world_ != this) return;
-    if (w->body_) {
-        std::erase(w->body_->wheels_, w);
-        w->body_->compoundDirty_ = true;
-        impl_->topologyDirty = true;
-    }
-    w->body_ = nullptr;
-    w->grounded_ = false;
+    if (impl_->unhookWheel(w)) impl_->topologyDirty = true;
     w->spin_ = 0;
     std::erase(impl_->wheels, w);
     w->world_ = nullptr;

@@ -286,6 +286,7 @@ struct WorldImpl {
     void releaseShape(Collider* c);
     void detachCollider(Collider* c);
     void attachCollider(Collider* c, RigidBody* owner);
+    bool unhookWheel(WheelCollider* w);
 
     void flushTopology();
     void wakeBodies();

@@ -170,7 +170,7 @@ void WorldImpl::rebuildBody(RigidBody* rb) {
     rb->compoundDirty_ = false;
 }
 
-// ---- colliders -------------------------------------------------------------
+// ---- colliders and wheels --------------------------------------------------
 
 void WorldImpl::releaseShape(Collider* c) {
     delete c->shape_;
@@ -242,6 +242,16 @@ void WorldImpl::attachCollider(Collider* c, RigidBody* owner) {
     if (!owner) addStatic(c);
 }
 
+// Takes the wheel off the body it rode on, if any; true when it had one.
+bool WorldImpl::unhookWheel(WheelCollider* w) {
+    w->grounded_ = false;
+    if (!w->body_) return false;
+    std::erase(w->body_->wheels_, w);
+    w->body_->compoundDirty_ = true;
+    w->body_ = nullptr;
+    return true;
+}
+
 // ---- taking in changes -----------------------------------------------------
 
 void WorldImpl::flushTopology() {
@@ -271,13 +281,9 @@ void WorldImpl::flushTopology() {
     for (WheelCollider* w : wheels) {
         RigidBody* owner = findOwner(w->gameObject());
         if (owner == w->body_ && !w->dirty_) continue;
-        if (w->body_) {
-            std::erase(w->body_->wheels_, w);
-            w->body_->compoundDirty_ = true;
-        }
+        unhookWheel(w);
         w->body_ = owner;
         w->dirty_ = false;
-        w->grounded_ = false;
         if (!owner) {
             Log::warning("WheelCollider on " + w->gameObject()->name() + " has no RigidBody above it");
             continue;
@@ -378,34 +384,23 @@ void WorldImpl::applyUserForces(bool firstSubStep, float h) {
     for (RigidBody* rb : bodies) {
         btRigidBody* b = rb->body_;
         if (!b || rb->kinematic_) continue;
+        // Each push asked for is applied; a body that gets any wakes up.
         bool any = false;
-        if (rb->force_ != Vec3(0.0f)) {
-            b->applyCentralForce(toBt(rb->force_));
+        auto push = [&any](const Vec3& amount, auto&& apply) {
+            if (amount == Vec3(0.0f)) return;
+            apply(amount);
             any = true;
-        }
-        if (rb->torque_ != Vec3(0.0f)) {
-            b->applyTorque(toBt(rb->torque_));
-            any = true;
-        }
-        if (rb->angularAcceleration_ != Vec3(0.0f)) {
-            b->setAngularVelocity(b->getAngularVelocity() +
-                                  toBt(rb->angularAcceleration_ * h) * b->getAngularFactor());
-            any = true;
-        }
+        };
+        auto turn = [b](const Vec3& change) {
+            b->setAngularVelocity(b->getAngularVelocity() + toBt(change) * b->getAngularFactor());
+        };
+        push(rb->force_, [b](const Vec3& f) { b->applyCentralForce(toBt(f)); });
+        push(rb->torque_, [b](const Vec3& t) { b->applyTorque(toBt(t)); });
+        push(rb->angularAcceleration_, [&turn, h](const Vec3& a) { turn(a * h); });
         if (firstSubStep) {
-            if (rb->impulse_ != Vec3(0.0f)) {
-                b->applyCentralImpulse(toBt(rb->impulse_));
-                any = true;
-            }
-            if (rb->angularImpulse_ != Vec3(0.0f)) {
-                b->applyTorqueImpulse(toBt(rb->angularImpulse_));
-                any = true;
-            }
-            if (rb->angularVelocityChange_ != Vec3(0.0f)) {
-                b->setAngularVelocity(b->getAngularVelocity() +
-                                      toBt(rb->angularVelocityChange_) * b->getAngularFactor());
-                any = true;
-            }
+            push(rb->impulse_, [b](const Vec3& i) { b->applyCentralImpulse(toBt(i)); });
+            push(rb->angularImpulse_, [b](const Vec3& i) { b->applyTorqueImpulse(toBt(i)); });
+            push(rb->angularVelocityChange_, turn);
         }
         if (any) b->activate();
     }
