@@ -12,8 +12,9 @@ namespace nc {
 class Engine;
 class Scene;
 
-// Advances every audio source of the active and the persistent scene once per
-// frame with the real frame time, and hands the playing ones to the backend.
+// Once per frame: moves every audio source of the active and the persistent
+// scene to where the mixer has played it, and hands the playing ones to the
+// backend.
 // Lives in the engine's service registry; see installAudio.
 class AudioSystem : public EngineSystem {
 public:
@@ -28,7 +29,7 @@ public:
     const MixSnapshot& lastSnapshot() const { return snapshot_; }
 
 private:
-    void collect(Scene& scene, float realDt);
+    void collect(Scene& scene, float realDt, const PlayedVoices* played);
 
     std::unique_ptr<AudioBackend> backend_;
     float masterVolume_ = 1.0f;

@@ -22,6 +22,10 @@ public:
     bool silent() const override { return false; }
     const char* name() const override { return "SDL"; }
     const char* driverName() const;
+    // The disk driver writes the mix to a file (SDL_DISKAUDIOFILE) instead of
+    // a speaker: for recording and measuring the game's sound.
+    bool recordsToFile() const;
+    const PlayedVoices* played() override { return &clocks_.acquire(); }
 
 private:
     SdlAudioBackend() = default;
@@ -31,6 +35,8 @@ private:
     int channels_ = 2;
     Mixer mixer_;
     SnapshotExchange exchange_;
+    ClockExchange clocks_;
+    RecentClips recent_;
     // The clips each snapshot slot points into, released only when the writer
     // reuses the slot (the reader never holds that one).
     std::array<std::array<std::shared_ptr<AudioClip>, MixSnapshot::MAX_VOICES>, 3> retained_;
