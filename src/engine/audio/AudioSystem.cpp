@@ -26,6 +26,14 @@ void AudioSystem::frameUpdate(float /*dt*/) {
     if (!Engine::exists()) return;
     backend_->elapse(realDt);
     const PlayedVoices* played = backend_->played();
+    // A device that has stopped playing (suspended, or not yet allowed to
+    // start) must not hold every sound at its start: after a moment without
+    // progress the sources keep time by the frames until it plays again.
+    if (played) {
+        stalledSeconds_ = played->framesMixed == lastFramesMixed_ ? stalledSeconds_ + realDt : 0.0f;
+        lastFramesMixed_ = played->framesMixed;
+        if (stalledSeconds_ > MAX_STALL_SECONDS) played = nullptr;
+    }
     SceneManager& scenes = Engine::instance().scenes();
     collect(scenes.persistentScene(), realDt, played);
     if (Scene* active = scenes.activeScene()) collect(*active, realDt, played);

@@ -5,6 +5,7 @@
 #include "engine/core/EngineSystem.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 namespace nc {
@@ -36,6 +37,10 @@ private:
     MixSnapshot snapshot_;
     std::array<std::shared_ptr<AudioClip>, MixSnapshot::MAX_VOICES> clips_;
     bool warnedVoices_ = false;
+    // How long the mixer's clock has stood still.
+    static constexpr float MAX_STALL_SECONDS = 0.25f;
+    std::uint64_t lastFramesMixed_ = 0;
+    float stalledSeconds_ = 0;
 };
 
 // Creates the audio system and registers it with the engine (after the other

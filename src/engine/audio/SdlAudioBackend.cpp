@@ -72,11 +72,6 @@ void SdlAudioBackend::submit(const MixSnapshot& snapshot, const std::shared_ptr<
     exchange_.publish();
 }
 
-bool SdlAudioBackend::recordsToFile() const {
-    const char* d = SDL_GetCurrentAudioDriver();
-    return d && std::strcmp(d, "disk") == 0;
-}
-
 void SdlAudioBackend::callback(void* user, std::uint8_t* stream, int len) {
     auto* self = static_cast<SdlAudioBackend*>(user);
     int frames = len / static_cast<int>(sizeof(float) * self->channels_);

@@ -10,7 +10,9 @@
 namespace nc {
 
 // Plays through an SDL audio device (stereo float at the clip rate; SDL
-// converts when the hardware differs). The audio thread mixes the newest
+// converts when the hardware differs). SDL's disk driver counts as a device:
+// it writes the mix to SDL_DISKAUDIOFILE, which is how the sound is recorded
+// and measured. The audio thread mixes the newest
 // snapshot handed over through a triple buffer.
 class SdlAudioBackend : public AudioBackend {
 public:
@@ -22,9 +24,6 @@ public:
     bool silent() const override { return false; }
     const char* name() const override { return "SDL"; }
     const char* driverName() const;
-    // The disk driver writes the mix to a file (SDL_DISKAUDIOFILE) instead of
-    // a speaker: for recording and measuring the game's sound.
-    bool recordsToFile() const;
     const PlayedVoices* played() override { return &clocks_.acquire(); }
 
 private:

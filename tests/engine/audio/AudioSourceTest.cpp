@@ -165,6 +165,32 @@ TEST(AudioSystem, ALongFrameNeitherCutsNorMovesASound) {
                 2 * Mixer::FADE_IN_FRAMES);
 }
 
+TEST(AudioSystem, ADeviceThatStopsPlayingDoesNotHoldTheSoundsStill) {
+    // A device whose clock never moves (a suspended one): the sounds still
+    // end, on the frame clock, instead of waiting for it for ever.
+    struct StalledBackend : AudioBackend {
+        PlayedVoices clocks;
+        void submit(const MixSnapshot&, const std::shared_ptr<AudioClip>*) override {}
+        bool silent() const override { return false; }
+        const char* name() const override { return "stalled"; }
+        const PlayedVoices* played() override { return &clocks; }
+    };
+    Engine engine;
+    AudioSystem* system =
+        engine.setService(std::make_unique<AudioSystem>(std::make_unique<StalledBackend>()));
+    engine.addSystem(system, 1000);
+    auto* s = GameObject::create("s")->addComponent<AudioSource>();
+    s->clip = clipOfSeconds(0.5f);
+    s->play();
+    for (int i = 0; i < 12; ++i)
+        engine.runFrame(1.0f / 60.0f);
+    EXPECT_TRUE(s->isPlaying()) << "a moment's wait for the device";
+    EXPECT_FLOAT_EQ(s->time(), 0.0f);
+    for (int i = 0; i < 60; ++i)
+        engine.runFrame(1.0f / 60.0f);
+    EXPECT_FALSE(s->isPlaying());
+}
+
 TEST(AudioSystem, ASoundPlaysToItsEndWhateverTheFrameRate) {
     // Uneven frames, one of them long: the source's clock is the mixer's, so
     // it ends when its last sample has been played, not earlier.
