@@ -116,9 +116,11 @@ bool Mixer::mixVoice(VoiceState& state, float targetGain, int frames) {
     const std::uint32_t last = state.sampleCount - 1;
     const bool stereo = state.channels == 2;
     bool alive = true;
-    for (int i = 0; i < frames; ++i) {
+    int i = 0;
+    // One step of the voice; `ramp` while a fade runs.
+    auto step1 = [&](bool ramp) {
         gain += gainStep;
-        fade = std::clamp(fade + fadeStep, 0.0f, 1.0f);
+        if (ramp) fade = std::clamp(fade + fadeStep, 0.0f, 1.0f);
         auto idx = static_cast<std::uint32_t>(pos);
         if (idx > last) idx = last;
         const std::uint32_t nextIdx = idx < last ? idx + 1 : (state.loop ? 0 : idx);
@@ -139,16 +141,17 @@ bool Mixer::mixVoice(VoiceState& state, float targetGain, int frames) {
         if (pos >= count) {
             if (!state.loop) {
                 pos = count;
-                alive = false;
-                break;
+                return false;
             }
             pos = std::fmod(pos, count);
         }
-        if (state.releasing && fade <= 0.0f) {
-            alive = false;
-            break;
-        }
-    }
+        return !(state.releasing && fade <= 0.0f);
+    };
+    // While fading, then (the usual case) at full fade without the ramp.
+    for (; i < frames && alive && (state.releasing || fade < 1.0f); ++i)
+        alive = step1(true);
+    for (; i < frames && alive; ++i)
+        alive = step1(false);
     state.position = pos;
     state.gain = target;
     state.fade = fade;
@@ -170,12 +173,14 @@ void Mixer::limit(float* out, int frames, int channels) {
         delayRight_[delayAt_] = right;
         needed_[delayAt_] = need;
         delayAt_ = (delayAt_ + 1) % LOOKAHEAD_FRAMES;
+        loudInWindow_ += (need < 1.0f ? 1 : 0) - (outNeed < 1.0f ? 1 : 0);
 
         // Turn down ahead of the loudest frame in the window, over the
         // window's length; come back up slowly.
         float lowest = outNeed;
-        for (float n : needed_)
-            lowest = std::min(lowest, n);
+        if (loudInWindow_ > 0)
+            for (float n : needed_)
+                lowest = std::min(lowest, n);
         if (lowest < limiterGain_)
             limiterGain_ = std::max(lowest, limiterGain_ - (1.0f - lowest) / LOOKAHEAD_FRAMES);
         else

@@ -111,6 +111,7 @@ private:
     std::array<float, LOOKAHEAD_FRAMES> delayRight_{};
     std::array<float, LOOKAHEAD_FRAMES> needed_{};
     int delayAt_ = 0;
+    int loudInWindow_ = 0; // frames in the window that need turning down
     float limiterGain_ = 1.0f;
     float releaseCoefficient_;
 };
