@@ -14,6 +14,7 @@
 #include "hud/MenuRenderer.h"
 #include "race/CarManager.h"
 #include "race/GameData.h"
+#include "race/RaceRecords.h"
 #include "vehicles/PlayerCarController.h"
 #include "vehicles/SoundManager.h"
 
@@ -152,6 +153,7 @@ void Game::loseGame() {
     ADManager::instance().yeshowInsert();
     invoke("yeloseGame", FREEZE_DELAY);
     gameState = LOSE;
+    decideRecords();
     if (FailedWindow) FailedWindow->setActive(true);
 }
 
@@ -184,7 +186,14 @@ void Game::mywin() {
     bankWin();
     flushStore();
     if (PausedWindow) PausedWindow->setActive(false);
+    decideRecords();
     if (CompleteWindow) CompleteWindow->setActive(true);
+}
+
+void Game::decideRecords() {
+    // The result windows show the records, so this race's must be in first.
+    RaceRecords* records = gameObject() ? gameObject()->getComponent<RaceRecords>() : nullptr;
+    if (records) records->decideNow();
 }
 
 void Game::bankLoss() {

@@ -65,6 +65,7 @@ public:
     void onDestroy() override;
 
 private:
+    void decideRecords();
     void bankLoss();
     void bankWin();
     void applyGraphicsQuality();
