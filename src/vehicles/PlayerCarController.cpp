@@ -27,7 +27,7 @@ Game* findGame() {
     return manager ? manager->getComponent<Game>() : nullptr;
 }
 
-// Unity-style quaternion lerp: takes the shorter way round, then normalises.
+// Quaternion lerp: takes the shorter way round, then normalises.
 Quat nlerp(const Quat& a, const Quat& b, float t) {
     Quat target = glm::dot(a, b) < 0 ? -b : b;
     Quat q = a * (1 - t) + target * t;

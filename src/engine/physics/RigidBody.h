@@ -62,7 +62,7 @@ public:
     void setKinematic(bool kinematic);
     bool useGravity() const { return useGravity_; }
     void setUseGravity(bool use);
-    // Unity-style drag: velocity loses drag x dt of itself per second.
+    // Linear drag: velocity loses drag x dt of itself per second.
     float drag() const { return drag_; }
     void setDrag(float drag);
     float angularDrag() const { return angularDrag_; }
