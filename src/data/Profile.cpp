@@ -42,10 +42,7 @@ std::optional<std::string> readText(const std::string& tag) {
 
 void writeText(const std::string& tag, const std::string& text) {
     try {
-        PreferenceStore& store = PreferenceStore::instance();
-        const std::string key = DataEncryption::Encrypt(tag);
-        if (Profile::OnlyMissingEntries::on() && store.hasKey(key)) return;
-        store.setString(key, DataEncryption::Encrypt(text));
+        PreferenceStore::instance().setString(DataEncryption::Encrypt(tag), DataEncryption::Encrypt(text));
     } catch (const std::exception& e) {
         Log::error("Profile entry \"" + tag + "\" could not be written: " + e.what());
     }

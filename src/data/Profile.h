@@ -26,22 +26,6 @@ public:
     // Writes the marker (1 for true, 0 for false) and flushes the store.
     static void saveFirstTime(bool isFirstTime);
 
-    // While one lives, profile setters write only entries the store does not
-    // hold at all (a damaged entry counts as held): starting values then fill
-    // the gaps of a save without touching anything the player has.
-    class OnlyMissingEntries {
-    public:
-        OnlyMissingEntries() { ++active; }
-        ~OnlyMissingEntries() { --active; }
-        OnlyMissingEntries(const OnlyMissingEntries&) = delete;
-        OnlyMissingEntries& operator=(const OnlyMissingEntries&) = delete;
-
-        static bool on() { return active > 0; }
-
-    private:
-        inline static int active = 0;
-    };
-
     // Text forms of values: ints in decimal, floats with up to 7 significant
     // digits and "." as the decimal mark whatever the locale ("100", "37.5").
     static std::string formatFloat(float value);

@@ -62,12 +62,11 @@ void ProfileManager::init() {
                                           std::to_string(held) +
                                           " entries; they are kept and only missing entries get their "
                                           "starting values");
-        {
-            Profile::OnlyMissingEntries keep;
-            setttings->saveDefaultValue();
-            userProfile->saveDefaultValue();
-            achievementProfile->saveDefaultValue();
-        }
+        store.setOnlyAddingEntries(true);
+        setttings->saveDefaultValue();
+        userProfile->saveDefaultValue();
+        achievementProfile->saveDefaultValue();
+        store.setOnlyAddingEntries(false);
         setttings->load();
         userProfile->load();
         achievementProfile->load();

@@ -404,6 +404,7 @@ std::string PreferenceStore::getString(const std::string& key) const {
 }
 
 void PreferenceStore::setString(const std::string& key, const std::string& value) {
+    if (onlyAddingEntries_ && hasKey(key)) return;
     ints_.erase(key);
     dropOddEntry(key);
     text_[key] = value;
@@ -415,6 +416,7 @@ int PreferenceStore::getInt(const std::string& key, int defaultValue) const {
 }
 
 void PreferenceStore::setInt(const std::string& key, int value) {
+    if (onlyAddingEntries_ && hasKey(key)) return;
     text_.erase(key);
     dropOddEntry(key);
     ints_[key] = value;

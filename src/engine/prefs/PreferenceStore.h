@@ -77,6 +77,11 @@ public:
     static bool isOpen();
     static void close();
 
+    // While on, setString and setInt only add keys the store does not hold
+    // (an entry of the wrong type counts as held) and leave every other entry
+    // as it is: starting values then fill the gaps of a save and nothing more.
+    void setOnlyAddingEntries(bool on) { onlyAddingEntries_ = on; }
+
     // Missing key (or an integer entry) reads as the empty text.
     std::string getString(const std::string& key) const;
     void setString(const std::string& key, const std::string& value);
@@ -142,6 +147,7 @@ private:
     // A copy of the file must be kept before it is overwritten (label of the copy).
     std::string pendingCopyLabel_;
     bool lastFlushSucceeded_ = true;
+    bool onlyAddingEntries_ = false;
     bool failureNoticeGiven_ = false;
     std::string failureNotice_;
 };

@@ -105,6 +105,26 @@ TEST_F(PreferenceStoreTest, AKeyHoldsOneKindOfEntry) {
     EXPECT_TRUE(store.intEntries().empty());
 }
 
+TEST_F(PreferenceStoreTest, OnlyAddingEntriesLeavesEveryHeldEntryAsItIs) {
+    writeFile(file, R"({"format": 1, "text": {"t": "old", "odd": 5}, "int": {"i": 1, "big": 4294967296}})");
+    PreferenceStore store(file);
+    store.setOnlyAddingEntries(true);
+    for (const char* key : {"t", "odd", "i", "big"}) {
+        store.setString(key, "new");
+        store.setInt(key, 9);
+    }
+    store.setString("added", "text");
+    store.setInt("count", 3);
+    store.setOnlyAddingEntries(false);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(nlohmann::json::parse(readFile(file)),
+              nlohmann::json::parse(R"({"format": 1, "text": {"t": "old", "odd": 5, "added": "text"},
+                                        "int": {"i": 1, "big": 4294967296, "count": 3}})"));
+
+    store.setString("t", "changed");
+    EXPECT_EQ(store.getString("t"), "changed") << "writes as usual once it is off";
+}
+
 TEST_F(PreferenceStoreTest, FlushCreatesMissingFolders) {
     const fs::path nested = dir / "a" / "b" / "prefs.json";
     PreferenceStore store(nested);
