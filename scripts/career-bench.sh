@@ -10,12 +10,12 @@
 # The full table of every run is printed; a summary of the goals ends it.
 #
 # Usage: scripts/career-bench.sh [BUILD_DIR]   (default build/release)
-# Environment: SEEDS="1 2 3". Benchmarks never fail the build.
+# Environment: SEEDS="1 2 3 4 5 6". Benchmarks never fail the build.
 set -uo pipefail
 
 BUILD_DIR=${1:-build/release}
 GAME="$BUILD_DIR/nitro-circuit"
-SEEDS=${SEEDS:-1 2 3}
+SEEDS=${SEEDS:-1 2 3 4 5 6}
 LADDER_CAR=9
 
 if [ ! -x "$GAME" ]; then

@@ -10,7 +10,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/env.sh"
 jobs="${JOBS:-4}"
 
-(cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 900 -E '^(e2e\.|engine_render_window_xvfb$)')
+(cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 900 -E '^(e2e\.|engine_render_window(_managed)?_xvfb$)')
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -86,7 +86,7 @@ ID_Pool::ID_Pool(int size) {
 
 int ID_Pool::allocateID() {
     if (idList.empty()) return EMPTY;
-    int index = Random::range(0, static_cast<int>(idList.size()));
+    int index = Random::race().range(0, static_cast<int>(idList.size()));
     int id = idList[index];
     idList.erase(idList.begin() + index);
     return id;

@@ -82,9 +82,9 @@ void BaseCarManager::enemyDifficulty(int level, int id, int selectedCar, float& 
         base = selectedCar >= 1 && selectedCar <= 9 ? 62 + 10 * selectedCar : 62;
         bound = 105;
     }
-    int r = Random::range(1, 20);
+    int r = Random::race().range(1, 20);
     speed = static_cast<float>(base - 7 * id - r);
-    acceleration = static_cast<float>(Random::range(5, bound));
+    acceleration = static_cast<float>(Random::race().range(5, bound));
 }
 
 void BaseCarManager::initEnemyDifficulty(NavMeshAgent* agent, int id) {

@@ -124,12 +124,12 @@ void CameraController::chase() {
     Vec3 pos = pivot - behind * currentDistance;
     transform().setPosition(pos);
     transform().lookAt(targetPos);
-    if (Time::timeScale() == 1.0f) {
+    if (shakeOn && Time::timeScale() == 1.0f) {
         RigidBody* body = target->gameObject()->getComponent<RigidBody>();
         float carSpeed = body ? math::magnitude(body->velocity()) : 0.0f;
         if (carSpeed > SHAKE_SPEED)
             transform().setPosition(transform().position() +
-                                    Random::insideUnitSphere() * (SHAKE_PER_SPEED * carSpeed));
+                                    Random::visual().insideUnitSphere() * (SHAKE_PER_SPEED * carSpeed));
     }
 }
 

@@ -37,6 +37,8 @@ public:
     void start() override;
     void lateUpdate() override;
 
+    // The shake only changes the look; tests switch it off to show that.
+    static inline bool shakeOn = true;
     static constexpr float SHAKE_SPEED = 20.0f;
     static constexpr float SHAKE_PER_SPEED = 0.0003f;
     // The camera's height above the car, and the height its line to the car is tested at.

@@ -96,7 +96,8 @@ void CarData::initCar(bool isPlayer) {
         initPlayerCarData();
     } else {
         carController = std::make_unique<EnemyCarController>(this);
-        nitroTime = static_cast<float>(Random::range(0, 9));
+        flameDice = RandomGenerator(Random::visual().next());
+        nitroTime = static_cast<float>(flameDice.range(0, 9));
     }
     if (GameData::isNitroFull) nitroBar = 100;
     topSpeed = initialTopSpeed;
@@ -148,9 +149,9 @@ void CarData::update() {
     } else {
         // Opponents flicker the flame: a fresh decision every ten seconds.
         nitroTime += Time::deltaTime();
-        if (nitroTime > 10) {
+        if (flameFlickerOn && nitroTime > 10) {
             nitroTime = 0;
-            int roll = Random::range(0, 100);
+            int roll = flameDice.range(0, 100);
             if (nitro) nitro->setActive(roll >= 30);
         }
         for (Transform* m : models)

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/RandomGenerator.h"
 
 #include <memory>
 
@@ -24,6 +25,8 @@ class WheelCollider;
 class CarData : public Component {
 public:
     static float ROTATION_SPEED;
+    // The opponents' flame flicker only changes the look; tests switch it off to show that.
+    static inline bool flameFlickerOn = true;
 
     WheelCollider* wheelFL = nullptr;
     WheelCollider* wheelFR = nullptr;
@@ -58,6 +61,9 @@ public:
     bool isRunningBackward = false;
     std::unique_ptr<BaseCarController> carController;
     float nitroTime = 0;
+    // An opponent's own flame flicker sequence, taken from the looks' stream
+    // when the car is set up, so the camera's shake never moves it.
+    RandomGenerator flameDice;
     float speedRate = 0;
 
     CarData();

@@ -18,13 +18,15 @@ namespace nc {
 namespace {
 
 // Opponents take bends nearly as a player's car does (its tyres hold some
-// 30 to 33 m/s² sideways): 25 m/s² on the first level rising evenly to
-// 31 m/s² on the last, the middle of that in a quick race. They brake at two
-// thirds of their grip, as a careful player does. Tuned with the career
-// simulator (--career-sim) so that the starting car, upgraded, does not hold
-// the last levels and buying a better car pays.
-constexpr float FIRST_LEVEL_GRIP = 25.0f;
-constexpr float LAST_LEVEL_GRIP = 31.0f;
+// 30 to 33 m/s² sideways): 26 m/s² on the first level rising evenly to
+// 29 m/s² on the last, 28 m/s² in a quick race. They brake at two thirds of
+// their grip, as a careful player does. Tuned with the career simulator
+// (--career-sim, seeds 1 to 6) so that the starting car, upgraded, does not
+// hold the last levels and buying a better car pays, while a fully upgraded
+// 911 still wins every level: above 29 m/s² the twisty Hanoi levels (24, 30)
+// go to the opponents on some seeds.
+constexpr float FIRST_LEVEL_GRIP = 26.0f;
+constexpr float LAST_LEVEL_GRIP = 29.0f;
 constexpr float QUICK_RACE_GRIP = 28.0f;
 constexpr float BRAKING_SHARE = 2.0f / 3.0f;
 constexpr int LAST_LEVEL = 35;

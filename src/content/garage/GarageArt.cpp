@@ -1,6 +1,7 @@
 #include "content/garage/GarageArt.h"
 
 #include "content/ui/MenuArt.h"
+#include "engine/core/RandomGenerator.h"
 #include "engine/render/text/Font.h"
 #include "engine/ui/Sprite.h"
 #include "hud/art/Raster.h"
@@ -349,13 +350,12 @@ CityLook cityLook(int map) {
     }
 }
 
-// A small fixed sequence of values in 0..1, so each postcard is the same every run.
+// A value in 0..1 fixed by (i, salt), so each postcard is the same every run:
+// the first draw of the generator seeded with the salt on stream i.
 float hash(int i, int salt) {
-    uint32_t x = static_cast<uint32_t>(i) * 2654435761u + static_cast<uint32_t>(salt) * 40503u;
-    x ^= x >> 15;
-    x *= 2246822519u;
-    x ^= x >> 13;
-    return static_cast<float>(x & 0xffff) / 65535.0f;
+    return RandomGenerator(static_cast<uint64_t>(static_cast<uint32_t>(salt)),
+                           static_cast<uint64_t>(static_cast<uint32_t>(i)))
+        .value();
 }
 
 void skyline(Raster& r, const CityLook& look, float base, int salt, bool near) {

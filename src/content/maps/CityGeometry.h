@@ -6,10 +6,10 @@
 #include "content/maps/CityLayout.h"
 #include "content/maps/Facades.h"
 #include "content/maps/MeshBuilder.h"
+#include "engine/core/RandomGenerator.h"
 
 #include <map>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace nc::maps::detail {
@@ -93,7 +93,7 @@ struct BuildContext {
     FacadeAtlas atlas;
     Vec3 towardSun{0, 1, 0};
     GeometrySink sink;
-    std::mt19937 rng;
+    RandomGenerator rng;
     std::vector<Reserve> reserves;
     Occupancy occupancy;
     int buildings = 0;
@@ -106,10 +106,8 @@ struct BuildContext {
     std::vector<BarrierBox> barriers;
     std::vector<SolidBox> solids;
 
-    float rand(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
-    int randi(int lo, int hiExclusive) {
-        return hiExclusive <= lo ? lo : std::uniform_int_distribution<int>(lo, hiExclusive - 1)(rng);
-    }
+    float rand(float lo, float hi) { return rng.range(lo, hi); }
+    int randi(int lo, int hiExclusive) { return rng.range(lo, hiExclusive); }
     bool chance(float p) { return rand(0, 1) < p; }
     const Color& pick(const std::vector<Color>& colors) {
         return colors[randi(0, static_cast<int>(colors.size()))];

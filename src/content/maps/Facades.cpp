@@ -1,11 +1,11 @@
 #include "content/maps/Facades.h"
 
+#include "engine/core/RandomGenerator.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <random>
 #include <vector>
 
 namespace nc::maps {
@@ -31,7 +31,7 @@ struct Bay {
     int bay, floor; // floor 0 is the band's top storey
 };
 
-using Painter = std::function<void(Canvas&, const Bay&, std::mt19937&)>;
+using Painter = std::function<void(Canvas&, const Bay&, RandomGenerator&)>;
 
 struct BandSpec {
     FacadeKind kind;
@@ -46,12 +46,12 @@ Color rgbf(float r, float g, float b) {
     return Color{r, g, b, 1};
 }
 
-bool roll(std::mt19937& rng, float p) {
-    return std::uniform_real_distribution<float>(0, 1)(rng) < p;
+bool roll(RandomGenerator& rng, float p) {
+    return rng.chance(p);
 }
 
-template <class T> const T& pickOf(std::mt19937& rng, const std::vector<T>& v) {
-    return v[std::uniform_int_distribution<size_t>(0, v.size() - 1)(rng)];
+template <class T> const T& pickOf(RandomGenerator& rng, const std::vector<T>& v) {
+    return v[static_cast<size_t>(rng.range(0, static_cast<int>(v.size())))];
 }
 
 // A window: frame, glass and glazing bars.
@@ -62,11 +62,11 @@ void window(Canvas& c, int x, int y, int w, int h, const Color& glass, const Col
 }
 
 // A shop's sign or awning over the storey, with blocks standing for its lettering.
-void signBand(Canvas& c, const Bay& b, int h, const Color& sign, const Color& letters, std::mt19937& rng) {
+void signBand(Canvas& c, const Bay& b, int h, const Color& sign, const Color& letters, RandomGenerator& rng) {
     c.rect(b.x + 1, b.y, b.w - 2, h, sign);
     int x = b.x + 4;
     while (x + 3 < b.x + b.w - 4) {
-        int w = std::uniform_int_distribution<int>(2, 4)(rng);
+        int w = rng.range(2, 5);
         c.rect(x, b.y + h / 3, w, std::max(1, h / 3), letters);
         x += w + 2;
     }
@@ -77,24 +77,24 @@ std::vector<BandSpec> tokyo() {
     const Color warm = rgbf(1.0f, 0.84f, 0.56f), cool = rgbf(0.68f, 0.86f, 1.0f);
     return {
         {FacadeKind::Wall, 8, 16, 8, 3.6f, 3.2f, true, wall,
-         [=](Canvas& c, const Bay& b, std::mt19937& rng) {
+         [=](Canvas& c, const Bay& b, RandomGenerator& rng) {
              const Color g = roll(rng, 0.45f) ? warm : (roll(rng, 0.3f) ? cool : dark);
              c.rect(b.x + 3, b.y + 4, 10, 8, g);
              c.rect(b.x, b.y + 14, b.w, 2, rgbf(0.22f, 0.23f, 0.3f));
          }},
         {FacadeKind::WallAlt, 8, 16, 8, 3.4f, 3.0f, true, wall,
-         [=](Canvas& c, const Bay& b, std::mt19937& rng) {
+         [=](Canvas& c, const Bay& b, RandomGenerator& rng) {
              // Ribbon windows, lit a bay at a time.
              c.rect(b.x + 1, b.y + 5, b.w - 1, 7, roll(rng, 0.55f) ? rgbf(0.82f, 0.92f, 1.0f) : dark);
          }},
         {FacadeKind::Tower, 8, 16, 8, 4.0f, 3.0f, true, rgbf(0.2f, 0.24f, 0.34f),
-         [=](Canvas& c, const Bay& b, std::mt19937& rng) {
+         [=](Canvas& c, const Bay& b, RandomGenerator& rng) {
              Color g = rgbf(0.08f, 0.11f, 0.19f);
              if (roll(rng, 0.35f)) g = roll(rng, 0.5f) ? rgbf(0.55f, 0.85f, 1.0f) : warm;
              c.rect(b.x + 1, b.y + 1, b.w - 2, b.h - 3, g);
          }},
         {FacadeKind::Shop, 1, 32, 4, 4.5f, 5.0f, true, rgbf(0.1f, 0.1f, 0.14f),
-         [=](Canvas& c, const Bay& b, std::mt19937& rng) {
+         [=](Canvas& c, const Bay& b, RandomGenerator& rng) {
              const std::vector<Color> neon = {rgbf(1.0f, 0.25f, 0.75f), rgbf(0.3f, 0.95f, 1.0f),
                                               rgbf(1.0f, 0.85f, 0.3f), rgbf(0.95f, 0.95f, 1.0f)};
              signBand(c, b, 9, pickOf(rng, neon), rgbf(0.15f, 0.08f, 0.2f), rng);
@@ -109,7 +109,7 @@ std::vector<BandSpec> hanoi() {
     const Color white(1, 1, 1, 1);
     return {
         {FacadeKind::Wall, 4, 16, 8, 3.4f, 2.5f, false, white,
-         [=](Canvas& c, const Bay& b, std::mt19937&) {
+         [=](Canvas& c, const Bay& b, RandomGenerator&) {
              // A tall window between green shutters, a balcony rail under it.
              c.rect(b.x + 3, b.y + 1, 10, 1, rgbf(0.8f, 0.78f, 0.74f));
              c.rect(b.x + 5, b.y + 3, 6, 10, rgbf(0.22f, 0.17f, 0.13f));
@@ -118,7 +118,7 @@ std::vector<BandSpec> hanoi() {
              if (b.floor % 2 == 0) c.rect(b.x, b.y + 12, b.w, 2, rgbf(0.3f, 0.26f, 0.22f));
          }},
         {FacadeKind::WallAlt, 4, 16, 8, 3.4f, 2.5f, false, white,
-         [=](Canvas& c, const Bay& b, std::mt19937&) {
+         [=](Canvas& c, const Bay& b, RandomGenerator&) {
              // Wooden louvred doors under a round head.
              c.rect(b.x + 5, b.y + 2, 6, 1, rgbf(0.4f, 0.26f, 0.18f));
              for (int y = 3; y < 14; ++y)
@@ -126,11 +126,11 @@ std::vector<BandSpec> hanoi() {
              c.rect(b.x + 2, b.y + 14, 12, 1, rgbf(0.75f, 0.72f, 0.68f));
          }},
         {FacadeKind::Tower, 4, 16, 8, 3.3f, 3.0f, false, white,
-         [=](Canvas& c, const Bay& b, std::mt19937&) {
+         [=](Canvas& c, const Bay& b, RandomGenerator&) {
              window(c, b.x + 3, b.y + 4, 10, 8, rgbf(0.26f, 0.3f, 0.32f), rgbf(0.85f, 0.85f, 0.8f));
          }},
         {FacadeKind::Shop, 1, 24, 4, 3.4f, 4.0f, false, white,
-         [=](Canvas& c, const Bay& b, std::mt19937& rng) {
+         [=](Canvas& c, const Bay& b, RandomGenerator& rng) {
              const std::vector<Color> signs = {rgbf(0.78f, 0.16f, 0.1f), rgbf(0.95f, 0.75f, 0.15f),
                                                rgbf(0.2f, 0.45f, 0.7f)};
              signBand(c, b, 6, pickOf(rng, signs), rgbf(1.0f, 0.95f, 0.8f), rng);
@@ -147,7 +147,7 @@ std::vector<BandSpec> hanoi() {
 std::vector<BandSpec> newYork() {
     return {
         {FacadeKind::Wall, 4, 16, 8, 3.4f, 2.4f, false, rgbf(0.85f, 0.85f, 0.85f),
-         [=](Canvas& c, const Bay& b, std::mt19937&) {
+         [=](Canvas& c, const Bay& b, RandomGenerator&) {
              // Sash windows with stone lintels and sills in the brick.
              c.rect(b.x + 3, b.y + 3, 10, 1, Color{1, 1, 1, 1});
              c.rect(b.x + 4, b.y + 4, 8, 10, rgbf(0.16f, 0.18f, 0.22f));
@@ -155,21 +155,21 @@ std::vector<BandSpec> newYork() {
              c.rect(b.x + 3, b.y + 14, 10, 1, Color{1, 1, 1, 1});
          }},
         {FacadeKind::WallAlt, 4, 16, 8, 3.6f, 2.8f, false, rgbf(0.95f, 0.95f, 0.95f),
-         [=](Canvas& c, const Bay& b, std::mt19937&) {
+         [=](Canvas& c, const Bay& b, RandomGenerator&) {
              // Stone piers running up between window columns.
              c.rect(b.x + 3, b.y, 10, 13, rgbf(0.2f, 0.23f, 0.28f));
              c.rect(b.x + 3, b.y + 13, 10, 3, rgbf(0.55f, 0.55f, 0.55f));
              c.rect(b.x + 8, b.y, 1, 13, rgbf(0.5f, 0.5f, 0.5f));
          }},
         {FacadeKind::Tower, 8, 16, 8, 4.0f, 3.0f, false, rgbf(0.72f, 0.76f, 0.82f),
-         [=](Canvas& c, const Bay& b, std::mt19937& rng) {
+         [=](Canvas& c, const Bay& b, RandomGenerator& rng) {
              // Curtain wall: sky in the glass, lighter toward the top of a pane.
-             float k = std::uniform_real_distribution<float>(0.85f, 1.1f)(rng);
+             float k = rng.range(0.85f, 1.1f);
              c.rect(b.x + 1, b.y, b.w - 1, 6, rgbf(0.5f * k, 0.62f * k, 0.78f * k));
              c.rect(b.x + 1, b.y + 6, b.w - 1, 7, rgbf(0.36f * k, 0.47f * k, 0.62f * k));
          }},
         {FacadeKind::Shop, 1, 24, 4, 4.5f, 6.0f, false, rgbf(0.8f, 0.8f, 0.8f),
-         [=](Canvas& c, const Bay& b, std::mt19937& rng) {
+         [=](Canvas& c, const Bay& b, RandomGenerator& rng) {
              const std::vector<Color> awnings = {rgbf(0.75f, 0.15f, 0.12f), rgbf(0.15f, 0.45f, 0.25f),
                                                  rgbf(0.15f, 0.2f, 0.42f), rgbf(0.95f, 0.75f, 0.15f)};
              const Color a = pickOf(rng, awnings);
@@ -187,7 +187,7 @@ std::vector<BandSpec> newYork() {
 std::vector<BandSpec> nevada() {
     return {
         {FacadeKind::Wall, 2, 16, 8, 3.5f, 3.5f, false, Color{1, 1, 1, 1},
-         [=](Canvas& c, const Bay& b, std::mt19937&) {
+         [=](Canvas& c, const Bay& b, RandomGenerator&) {
              // Motel rooms: a door and a window each.
              if (b.bay % 2 == 0)
                  c.rect(b.x + 5, b.y + 4, 6, 12, rgbf(0.45f, 0.28f, 0.2f));
@@ -196,7 +196,7 @@ std::vector<BandSpec> nevada() {
              c.rect(b.x, b.y, b.w, 2, rgbf(0.7f, 0.55f, 0.45f));
          }},
         {FacadeKind::WallAlt, 4, 16, 8, 3.5f, 3.0f, true, rgbf(0.2f, 0.1f, 0.16f),
-         [=](Canvas& c, const Bay& b, std::mt19937& rng) {
+         [=](Canvas& c, const Bay& b, RandomGenerator& rng) {
              // Casino walls: rows of bulbs round lit panels.
              for (int x = b.x; x < b.x + b.w; x += 2) {
                  c.rect(x, b.y + 2, 1, 1, rgbf(1.0f, 0.88f, 0.45f));
@@ -206,12 +206,12 @@ std::vector<BandSpec> nevada() {
                     roll(rng, 0.5f) ? rgbf(0.95f, 0.3f, 0.7f) : rgbf(1.0f, 0.7f, 0.3f));
          }},
         {FacadeKind::Tower, 8, 16, 8, 3.5f, 3.0f, true, rgbf(0.55f, 0.48f, 0.44f),
-         [=](Canvas& c, const Bay& b, std::mt19937& rng) {
+         [=](Canvas& c, const Bay& b, RandomGenerator& rng) {
              c.rect(b.x + 2, b.y + 3, 12, 9,
                     roll(rng, 0.6f) ? rgbf(1.0f, 0.8f, 0.5f) : rgbf(0.28f, 0.22f, 0.24f));
          }},
         {FacadeKind::Shop, 1, 24, 4, 4.0f, 5.0f, true, rgbf(0.25f, 0.2f, 0.22f),
-         [=](Canvas& c, const Bay& b, std::mt19937& rng) {
+         [=](Canvas& c, const Bay& b, RandomGenerator& rng) {
              signBand(c, b, 7, roll(rng, 0.5f) ? rgbf(1.0f, 0.35f, 0.6f) : rgbf(0.4f, 0.9f, 1.0f),
                       rgbf(1, 1, 0.9f), rng);
              c.rect(b.x + 2, b.y + 9, b.w - 4, 15, rgbf(1.0f, 0.85f, 0.6f));
@@ -223,12 +223,12 @@ std::vector<BandSpec> china() {
     const Color warm = rgbf(1.0f, 0.82f, 0.5f);
     return {
         {FacadeKind::Wall, 8, 16, 8, 3.2f, 3.0f, true, rgbf(0.42f, 0.44f, 0.48f),
-         [=](Canvas& c, const Bay& b, std::mt19937& rng) {
+         [=](Canvas& c, const Bay& b, RandomGenerator& rng) {
              c.rect(b.x + 3, b.y + 4, 10, 8, roll(rng, 0.45f) ? warm : rgbf(0.12f, 0.15f, 0.2f));
              c.rect(b.x, b.y + 13, b.w, 1, rgbf(0.62f, 0.62f, 0.62f));
          }},
         {FacadeKind::WallAlt, 2, 16, 8, 4.0f, 3.5f, false, Color{1, 1, 1, 1},
-         [=](Canvas& c, const Bay& b, std::mt19937&) {
+         [=](Canvas& c, const Bay& b, RandomGenerator&) {
              // A hall's lattice windows in gold frames.
              c.rect(b.x + 2, b.y + 2, 12, 12, rgbf(1.0f, 0.8f, 0.35f));
              c.rect(b.x + 3, b.y + 3, 10, 10, rgbf(0.5f, 0.3f, 0.15f));
@@ -238,14 +238,14 @@ std::vector<BandSpec> china() {
              }
          }},
         {FacadeKind::Tower, 8, 16, 8, 4.0f, 3.0f, true, rgbf(0.14f, 0.26f, 0.3f),
-         [=](Canvas& c, const Bay& b, std::mt19937& rng) {
+         [=](Canvas& c, const Bay& b, RandomGenerator& rng) {
              Color g = rgbf(0.09f, 0.2f, 0.24f);
              if (roll(rng, 0.3f)) g = roll(rng, 0.5f) ? rgbf(0.55f, 0.92f, 0.92f) : warm;
              c.rect(b.x + 1, b.y + 1, b.w - 2, 12, g);
              c.rect(b.x, b.y + 14, b.w, 1, rgbf(1.0f, 0.78f, 0.35f));
          }},
         {FacadeKind::Shop, 1, 24, 4, 4.5f, 5.0f, true, rgbf(0.3f, 0.12f, 0.1f),
-         [=](Canvas& c, const Bay& b, std::mt19937& rng) {
+         [=](Canvas& c, const Bay& b, RandomGenerator& rng) {
              signBand(c, b, 7, rgbf(0.85f, 0.1f, 0.08f), rgbf(1.0f, 0.82f, 0.3f), rng);
              c.rect(b.x + 2, b.y + 9, b.w - 4, 15, rgbf(1.0f, 0.88f, 0.62f));
              c.rect(b.x + b.w / 2, b.y + 9, 1, 15, rgbf(0.35f, 0.15f, 0.1f));
@@ -272,13 +272,13 @@ std::vector<BandSpec> paris() {
     };
     return {
         {FacadeKind::Wall, 4, 16, 8, 3.3f, 2.9f, false, stone,
-         [=](Canvas& c, const Bay& b, std::mt19937&) { french(c, b, false); }},
+         [=](Canvas& c, const Bay& b, RandomGenerator&) { french(c, b, false); }},
         {FacadeKind::WallAlt, 4, 16, 8, 3.3f, 2.9f, false, stone,
-         [=](Canvas& c, const Bay& b, std::mt19937&) { french(c, b, true); }},
+         [=](Canvas& c, const Bay& b, RandomGenerator&) { french(c, b, true); }},
         {FacadeKind::Tower, 4, 16, 8, 3.3f, 2.9f, false, stone,
-         [=](Canvas& c, const Bay& b, std::mt19937&) { french(c, b, b.bay % 3 == 0); }},
+         [=](Canvas& c, const Bay& b, RandomGenerator&) { french(c, b, b.bay % 3 == 0); }},
         {FacadeKind::Shop, 1, 24, 4, 4.2f, 5.8f, false, stone,
-         [=](Canvas& c, const Bay& b, std::mt19937& rng) {
+         [=](Canvas& c, const Bay& b, RandomGenerator& rng) {
              // Rusticated stone round an arched shop window under its awning.
              for (int y = 3; y < 24; y += 4)
                  c.rect(b.x, b.y + y, b.w, 1, rgbf(0.78f, 0.78f, 0.78f));
@@ -332,7 +332,7 @@ FacadeAtlas makeFacadeAtlas(CityStyle style) {
     FacadeCell& plain = atlas.cells[static_cast<int>(FacadeKind::Plain)];
     plain.top = 0;
     plain.height = PLAIN_ROWS;
-    std::mt19937 rng(1234u + static_cast<unsigned>(style));
+    RandomGenerator rng(1234u + static_cast<unsigned>(style));
     int y = PLAIN_ROWS;
     for (const BandSpec& s : specs) {
         FacadeCell& c = atlas.cells[static_cast<int>(s.kind)];

@@ -1,6 +1,7 @@
 #include "content/ui/FrontendArt.h"
 
 #include "content/ui/MenuArt.h"
+#include "engine/core/RandomGenerator.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Sprite.h"
 #include "hud/art/Raster.h"
@@ -48,14 +49,13 @@ void gradient(Raster& r, float x, float y, float w, float h, std::vector<Rgba> s
            });
 }
 
-// A fixed sequence of numbers in 0..1: the same city every run.
+// A fixed sequence of numbers in 0..1 from the seed: the same city every run.
+// Float ranges only, whatever the type of the bounds.
 struct Dice {
-    uint32_t state;
-    float next() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / 16777216.0f;
-    }
-    float range(float a, float b) { return a + (b - a) * next(); }
+    RandomGenerator rng;
+    explicit Dice(uint64_t seed) : rng(seed) {}
+    float next() { return rng.value(); }
+    float range(float a, float b) { return rng.range(a, b); }
 };
 
 // Rows of lit windows over a building's face.
@@ -94,7 +94,7 @@ std::shared_ptr<ui::Sprite> finish(Raster& r) {
 std::shared_ptr<ui::Sprite> tokyo() {
     Raster r(TW, TH, S);
     gradient(r, 0, 0, TW, HORIZON, {hex(0x070a22), hex(0x151a4a), hex(0x3a1d5e)});
-    Dice dice{7};
+    Dice dice(7);
     for (int i = 0; i < 24; ++i) {
         float x = dice.range(0, TW), y = dice.range(2, 40);
         r.fill([=](Vec2 p) { return hud::sdCircle(p, {x, y}, 0.5f); }, hex(0xffffff, 0.8f));
@@ -131,7 +131,7 @@ std::shared_ptr<ui::Sprite> hanoi() {
     gradient(r, 0, 0, TW, HORIZON, {hex(0xe9873a), hex(0xf7b955), hex(0xffe3a0)});
     r.fill([](Vec2 p) { return hud::sdCircle(p, {176, 58}, 22); }, hex(0xfff2c8, 0.25f));
     r.fill([](Vec2 p) { return hud::sdCircle(p, {176, 58}, 12); }, hex(0xfff6d8));
-    Dice dice{11};
+    Dice dice(11);
     const Rgba fronts[] = {hex(0xe7b54a), hex(0xd9953a), hex(0xf0c860), hex(0xc9803a), hex(0xe9c77a)};
     // The lake on the left with the island pavilion.
     rect(r, 0, HORIZON - 8, 80, 8, hex(0x5a9aa0));
@@ -168,7 +168,7 @@ std::shared_ptr<ui::Sprite> newYork() {
     gradient(r, 0, 0, TW, HORIZON, {hex(0x3d8fe6), hex(0x7fbcf5), hex(0xcfe8ff)});
     r.fill([](Vec2 p) { return box(p, 20, 18, 40, 6, 3); }, hex(0xffffff, 0.7f));
     r.fill([](Vec2 p) { return box(p, 30, 14, 22, 6, 3); }, hex(0xffffff, 0.7f));
-    Dice dice{23};
+    Dice dice(23);
     const Rgba steel[] = {hex(0x8a97a8), hex(0xa9b4c2), hex(0x6d7a8c), hex(0xa8483a), hex(0x96a3b3)};
     for (float x = -3; x < 150; x += 0) {
         float w = dice.range(12, 20), h = dice.range(30, 82);
@@ -206,7 +206,7 @@ std::shared_ptr<ui::Sprite> nevada() {
     poly(r, {{150, HORIZON}, {160, 60}, {178, 58}, {186, 68}, {214, 66}, {226, HORIZON}}, hex(0x6a2c48));
     poly(r, {{60, HORIZON}, {70, 72}, {92, 71}, {100, HORIZON}}, hex(0x9a4436));
     // A short casino strip with its lights.
-    Dice dice{31};
+    Dice dice(31);
     for (float x = 186; x < TW; x += 12) {
         float h = dice.range(10, 22);
         rect(r, x, HORIZON - h, 10, h, hex(0x3a2038));
@@ -225,7 +225,7 @@ std::shared_ptr<ui::Sprite> nevada() {
 std::shared_ptr<ui::Sprite> china() {
     Raster r(TW, TH, S);
     gradient(r, 0, 0, TW, HORIZON, {hex(0x0b3a4a), hex(0x1f7a84), hex(0x6fb8a8), hex(0xf0b07a)});
-    Dice dice{41};
+    Dice dice(41);
     for (float x = -2; x < TW; x += 0) {
         float w = dice.range(10, 17), h = dice.range(20, 58);
         rect(r, x, HORIZON - h, w, h, hex(0x123a44));
@@ -279,7 +279,7 @@ std::shared_ptr<ui::Sprite> paris() {
             },
             0.5f, hex(0x5d544c, 0.6f));
     // Even rows of cream stone buildings under grey-blue roofs.
-    Dice dice{53};
+    Dice dice(53);
     for (float x = -4; x < TW; x += 0) {
         float w = dice.range(26, 36), h = dice.range(30, 36);
         if (x > 120 && x < 190) h -= 6;
@@ -432,7 +432,7 @@ std::shared_ptr<ui::Sprite> background() {
     constexpr float W = 800, H = 480, BS = 1;
     Raster r(W, H, BS);
     gradient(r, 0, 0, W, H, {hex(0x050814), hex(0x0c1030), hex(0x22164a), hex(0x0b0d1e)});
-    Dice dice{97};
+    Dice dice(97);
     for (int i = 0; i < 70; ++i) {
         float x = dice.range(0, W), y = dice.range(0, 170), s = dice.range(0.4f, 1.1f);
         r.fill([=](Vec2 p) { return hud::sdCircle(p, {x, y}, s); }, hex(0xffffff, dice.range(0.25f, 0.7f)));

@@ -3,6 +3,7 @@
 #include "content/ui/Translation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RandomGenerator.h"
 #include "engine/render/Texture.h"
 #include "engine/render/text/Font.h"
 #include "frontend/SceneLoader.h"
@@ -36,13 +37,11 @@ void gradient(Raster& r, float y, float h, const Rgba& top, const Rgba& bottom) 
            [=](Vec2 p) { return hud::mix(top, bottom, std::clamp((p.y - y) / h, 0.0f, 1.0f)); });
 }
 
-// The same skyline every run.
+// The same skyline every run; float ranges whatever the type of the bounds.
 struct Dice {
-    uint32_t state;
-    float range(float a, float b) {
-        state = state * 1664525u + 1013904223u;
-        return a + (b - a) * static_cast<float>(state >> 8) / 16777216.0f;
-    }
+    RandomGenerator rng;
+    explicit Dice(uint64_t seed) : rng(seed) {}
+    float range(float a, float b) { return rng.range(a, b); }
 };
 
 void skyline(Raster& r, Dice& dice, float minH, float maxH, const Rgba& body, float lit) {
@@ -79,7 +78,7 @@ std::shared_ptr<Texture> loadingPicture() {
     if (picture) return picture;
     Raster r(W, H, 1);
     gradient(r, 0, HORIZON, hex(0x03050d), hex(0x1b1142));
-    Dice dice{2024};
+    Dice dice(2024);
     skyline(r, dice, 70, 190, hex(0x111532), 0);
     skyline(r, dice, 40, 130, hex(0x0a0d22), 0.4f);
     gradient(r, HORIZON, H - HORIZON, hex(0x0b0c1a), hex(0x040509));

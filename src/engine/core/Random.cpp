@@ -3,44 +3,60 @@
 namespace nc {
 
 namespace {
-uint64_t g_seed = 12345;
+
+// Each stream's generator stream number: two purposes per race.
+enum Purpose : uint64_t { RACE = 0, VISUAL = 1 };
+
+struct Streams {
+    uint64_t seed = 12345;
+    int raceNumber = 0;
+    RandomGenerator race{seed, RACE};
+    RandomGenerator visual{seed, VISUAL};
+
+    void reset() {
+        const uint64_t base = 2 * static_cast<uint64_t>(static_cast<uint32_t>(raceNumber));
+        race = RandomGenerator(seed, base + RACE);
+        visual = RandomGenerator(seed, base + VISUAL);
+    }
+};
+
+Streams& streams() {
+    static Streams s;
+    return s;
 }
 
-std::mt19937_64& Random::generator() {
-    static std::mt19937_64 gen(g_seed);
-    return gen;
-}
+} // namespace
 
 void Random::seed(uint64_t seed) {
-    g_seed = seed;
-    generator().seed(seed);
+    streams().seed = seed;
+    streams().raceNumber = 0;
+    streams().reset();
 }
 
 uint64_t Random::currentSeed() {
-    return g_seed;
+    return streams().seed;
 }
 
-int Random::range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    // Explicit arithmetic instead of std::uniform_int_distribution keeps runs
-    // identical across standard libraries.
-    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
-    return minInclusive + static_cast<int>(generator()() % span);
+int Random::beginRace() {
+    beginRace(streams().raceNumber + 1);
+    return streams().raceNumber;
 }
 
-float Random::value() {
-    return static_cast<float>((generator()() >> 11) * (1.0 / 9007199254740991.0));
+void Random::beginRace(int number) {
+    streams().raceNumber = number;
+    streams().reset();
 }
 
-float Random::range(float minInclusive, float maxInclusive) {
-    return minInclusive + (maxInclusive - minInclusive) * value();
+int Random::raceNumber() {
+    return streams().raceNumber;
 }
 
-Vec3 Random::insideUnitSphere() {
-    for (;;) {
-        Vec3 p(range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f));
-        if (glm::dot(p, p) <= 1.0f) return p;
-    }
+RandomGenerator& Random::race() {
+    return streams().race;
+}
+
+RandomGenerator& Random::visual() {
+    return streams().visual;
 }
 
 } // namespace nc

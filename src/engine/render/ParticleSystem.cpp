@@ -10,22 +10,20 @@ namespace nc {
 
 namespace {
 constexpr float GRAVITY = 9.81f;
-// Each system draws from its own sequence so particles never disturb the
-// game's seeded random numbers.
-uint32_t nextSeed() {
-    static uint32_t seed = 0x9E3779B9u;
-    seed = seed * 1664525u + 1013904223u;
-    return seed | 1u;
+constexpr uint64_t PARTICLE_SEED = 0x9e3779b9u;
+uint64_t nextParticleStream() {
+    static uint64_t stream = 0;
+    return stream++;
 }
 } // namespace
 
-ParticleSystem::ParticleSystem() : rng_(nextSeed()) {}
+// Each system draws from its own sequence, so particles (a ghost's flame,
+// a pickup's burst) never move the game's seeded random numbers, not even
+// the looks recorded in a replay.
+ParticleSystem::ParticleSystem() : rng_(PARTICLE_SEED, nextParticleStream()) {}
 
 float ParticleSystem::random01() {
-    rng_ ^= rng_ << 13;
-    rng_ ^= rng_ >> 17;
-    rng_ ^= rng_ << 5;
-    return static_cast<float>(rng_ >> 8) * (1.0f / 16777216.0f);
+    return rng_.value();
 }
 
 void ParticleSystem::start() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/RandomGenerator.h"
 #include "engine/render/LiveList.h"
 
 #include <cstdint>
@@ -91,7 +92,7 @@ private:
     bool burstPending_ = false;
     float time_ = 0;
     float emitDebt_ = 0;
-    uint32_t rng_;
+    RandomGenerator rng_;
     LiveList<ParticleSystem> live_{this};
 };
 

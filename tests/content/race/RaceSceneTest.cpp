@@ -14,6 +14,7 @@
 #include "race/Game.h"
 #include "race/GameData.h"
 #include "track/Path.h"
+#include "vehicles/EnemyCarController.h"
 #include "vehicles/PlayerCarController.h"
 
 #include <gtest/gtest.h>
@@ -88,12 +89,15 @@ TEST_F(RaceSceneTest, TwoLapRaceOnEveryMapEndsAndIsBanked) {
         Navigation* nav = Navigation::system();
         int offRoad = 0;
         std::vector<float> startDistance;
+        double startTime = 0;
         bool finished = false;
         for (int frame = 0; Time::time() < 400; ++frame) {
             engine->runFrame(FRAME);
-            if (frame == 60)
+            if (frame == 60) {
+                startTime = Time::time();
                 for (auto& info : cars().carInfo)
                     startDistance.push_back(info->RemainingDistance());
+            }
             if (frame % 30 == 0) {
                 for (size_t id = 1; id < cars().carList.size(); ++id) {
                     Vec3 p = cars().carList[id]->transform().position();
@@ -109,8 +113,15 @@ TEST_F(RaceSceneTest, TwoLapRaceOnEveryMapEndsAndIsBanked) {
         ASSERT_TRUE(finished) << "the race did not end";
         EXPECT_EQ(offRoad, 0);
         EXPECT_EQ(cars().carInfo[0]->NumberRaces(), -1);
-        for (size_t id = 1; id < cars().carInfo.size(); ++id)
-            EXPECT_LT(cars().carInfo[id]->RemainingDistance(), startDistance[id] - 1000) << "opponent " << id;
+        // Every opponent drives on at least half the pace of its own top speed
+        // (a quick race's last opponent may draw as little as 8 m/s).
+        const float driven = static_cast<float>(Time::time() - startTime);
+        for (size_t id = 1; id < cars().carInfo.size(); ++id) {
+            const float topSpeed = cars().enemyCarController[id]->topSpeed;
+            EXPECT_GT(topSpeed, 0) << "opponent " << id;
+            EXPECT_LT(cars().carInfo[id]->RemainingDistance(), startDistance[id] - 0.5f * topSpeed * driven)
+                << "opponent " << id << " at " << topSpeed << " m/s";
+        }
         int dollar = cars().playerCarController->dollar;
         int expected = dollar + (Game::GameState() == Game::WIN ? game()->Reward() : 0);
         EXPECT_EQ(ProfileManager::userProfile->Cash(), expected);

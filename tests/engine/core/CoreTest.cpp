@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -248,25 +249,91 @@ TEST(MathTest, EulerRoundTripAndAngles) {
     EXPECT_FLOAT_EQ(math::lerpAngle(0, 90, 2.0f), 90) << "t is clamped";
 }
 
-TEST(RandomTest, SeededAndInRange) {
-    Random::seed(42);
+TEST(RandomTest, TheSameSeedGivesTheSameNumbersInRange) {
+    RandomGenerator a(42), b(42), other(43), otherStream(42, 1);
     std::vector<int> first;
     for (int i = 0; i < 50; ++i)
-        first.push_back(Random::range(1, 20));
-    Random::seed(42);
+        first.push_back(a.range(1, 20));
     for (int i = 0; i < 50; ++i)
-        EXPECT_EQ(Random::range(1, 20), first[i]);
+        EXPECT_EQ(b.range(1, 20), first[i]);
     for (int v : first) {
         EXPECT_GE(v, 1);
         EXPECT_LT(v, 20);
     }
-    EXPECT_EQ(Random::range(5, 5), 5) << "an empty range gives its lower bound";
+    EXPECT_NE(RandomGenerator(42).next(), other.next()) << "a neighbouring seed starts elsewhere";
+    EXPECT_NE(RandomGenerator(42).next(), otherStream.next()) << "so does another stream";
+    EXPECT_EQ(a.range(5, 5), 5) << "an empty range gives its lower bound";
+    EXPECT_EQ(a.range(5, 2), 5);
     for (int i = 0; i < 200; ++i) {
-        EXPECT_LE(glm::length(Random::insideUnitSphere()), 1.0f);
-        float f = Random::range(2.0f, 3.0f);
+        EXPECT_LE(glm::length(a.insideUnitSphere()), 1.0f);
+        float f = a.range(2.0f, 3.0f);
         EXPECT_GE(f, 2.0f);
         EXPECT_LE(f, 3.0f);
+        float v = a.value();
+        EXPECT_GE(v, 0.0f);
+        EXPECT_LT(v, 1.0f);
     }
+    // The widest int range does not overflow.
+    int wide = a.range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    EXPECT_LT(wide, std::numeric_limits<int>::max());
+}
+
+TEST(RandomTest, EveryValueOfARangeIsAboutEquallyLikely) {
+    struct Case {
+        uint64_t seed;
+        int lo, hi;
+    } cases[] = {{1, 0, 2}, {2, 1, 20}, {3, 5, 105}, {4, -3, 4}};
+    for (const Case& c : cases) {
+        RandomGenerator g(c.seed);
+        const int span = c.hi - c.lo, draws = 2000 * span;
+        std::vector<int> count(span, 0);
+        for (int i = 0; i < draws; ++i)
+            ++count[g.range(c.lo, c.hi) - c.lo];
+        for (int k = 0; k < span; ++k)
+            EXPECT_NEAR(count[k], 2000, 200) << c.lo << ".." << c.hi << " value " << c.lo + k;
+    }
+    RandomGenerator g(5);
+    int heads = 0;
+    for (int i = 0; i < 10000; ++i)
+        heads += g.chance(0.3f) ? 1 : 0;
+    EXPECT_NEAR(heads, 3000, 200);
+}
+
+TEST(RandomTest, EachRaceDrawsFromItsOwnStreamWhateverCameBefore) {
+    auto firstDraws = [] {
+        std::vector<int> v;
+        for (int i = 0; i < 8; ++i)
+            v.push_back(Random::race().range(0, 1000));
+        return v;
+    };
+    Random::seed(9);
+    Random::beginRace(2);
+    const std::vector<int> second = firstDraws();
+    const RandomGenerator secondLooks = Random::visual();
+
+    // Race 1 first, with any number of draws of either kind.
+    Random::seed(9);
+    EXPECT_EQ(Random::beginRace(), 1);
+    const std::vector<int> first = firstDraws();
+    for (int i = 0; i < 1234; ++i)
+        Random::visual().insideUnitSphere();
+    EXPECT_EQ(Random::beginRace(), 2);
+    EXPECT_EQ(firstDraws(), second);
+    EXPECT_EQ(Random::visual(), secondLooks);
+    EXPECT_NE(first, second) << "races differ from each other";
+
+    // Looks drawn in the middle of a race leave its own draws alone.
+    Random::beginRace(2);
+    std::vector<int> mixed;
+    for (int i = 0; i < 8; ++i) {
+        Random::visual().range(0, 100);
+        mixed.push_back(Random::race().range(0, 1000));
+    }
+    EXPECT_EQ(mixed, second);
+
+    Random::seed(10);
+    Random::beginRace(2);
+    EXPECT_NE(firstDraws(), second) << "another seed, other races";
 }
 
 TEST_F(CoreTest, ReparentingUnderAnInactiveParentDisables) {
