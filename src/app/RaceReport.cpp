@@ -45,15 +45,7 @@ RaceReport RaceReport::collect(Engine& engine, long frames, double wallSeconds, 
     Scene* scene = engine.scenes().activeScene();
     Game* game = scene ? scene->findComponent<Game>() : nullptr;
     if (!game || !game->carManager) return r;
-    const RaceOutcome& race = game->carManager->outcome();
-    r.raceTime = race.raceTime;
-    r.reward = race.reward;
-    r.cars = race.cars;
-    r.position = race.place;
-    r.numberRaces = race.numberRaces;
-    r.checkpoints = race.checkpoints;
-    r.dollar = race.dollar;
-    r.standings = race.standings;
+    r.race = game->carManager->outcome();
     return r;
 }
 
@@ -63,14 +55,14 @@ std::string RaceReport::toJson() const {
     j["map"] = map;
     j["mode"] = mode;
     j["level"] = level;
-    j["position"] = position;
-    j["cars"] = cars;
+    j["position"] = race.place;
+    j["cars"] = race.cars;
     j["laps"] = laps;
-    j["numberRaces"] = numberRaces;
-    j["checkpoints"] = checkpoints;
-    j["raceTime"] = raceTime;
-    j["reward"] = reward;
-    j["dollar"] = dollar;
+    j["numberRaces"] = race.numberRaces;
+    j["checkpoints"] = race.checkpoints;
+    j["raceTime"] = race.raceTime;
+    j["reward"] = race.reward;
+    j["dollar"] = race.dollar;
     j["cash"] = cash;
     j["stars"] = stars;
     j["saved"] = saved;
@@ -78,7 +70,7 @@ std::string RaceReport::toJson() const {
     j["simSeconds"] = simSeconds;
     j["wallSeconds"] = wallSeconds;
     j["standings"] = nlohmann::ordered_json::array();
-    for (const auto& s : standings)
+    for (const auto& s : race.standings)
         j["standings"].push_back({{"id", s.id},
                                   {"name", s.name},
                                   {"remainingDistance", s.remainingDistance},

@@ -3,7 +3,6 @@
 #include "race/RaceOutcome.h"
 
 #include <string>
-#include <vector>
 
 namespace nc {
 class Engine;
@@ -13,19 +12,13 @@ namespace nc::app {
 
 // The outcome of a race run with the set-up it ran under, printed as one JSON object.
 struct RaceReport {
-    using Standing = RaceOutcome::Car;
     std::string result = "TIMEOUT"; // WIN, LOSE or TIMEOUT
     int map = 0;
     std::string mode = "NORMAL";
     int level = -1;
-    int position = 0;
-    int cars = 0;
     int laps = 0;
-    int numberRaces = 0;
-    int checkpoints = 0;
-    float raceTime = 0;
-    int reward = 0;
-    int dollar = 0;
+    // The car manager's record of the race, as it stood when the run stopped.
+    RaceOutcome race;
     int cash = 0;
     int stars = 0;
     // Whether cash and stars above are on disk; false when the last save failed.
@@ -33,7 +26,6 @@ struct RaceReport {
     long frames = 0;
     double simSeconds = 0;
     double wallSeconds = 0;
-    std::vector<Standing> standings;
 
     static RaceReport collect(Engine& engine, long frames, double wallSeconds, bool timedOut);
     std::string toJson() const;
