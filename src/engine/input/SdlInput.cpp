@@ -301,6 +301,10 @@ void SdlInput::handleEvent(const SDL_Event& e, InputState& state) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             setPaused(false, state);
             break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (pauseWhenHidden_) setPaused(e.window.event == SDL_WINDOWEVENT_HIDDEN, state);
+            break;
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (!window_ && !SDL_GL_GetCurrentWindow() && e.window.data1 > 0 && e.window.data2 > 0) {
