@@ -20,6 +20,8 @@ PACKAGES=(
   libasan8 libubsan1
   # The save-file tests: flock, setpriv.
   util-linux
+  # The include-direction check and the sound figures.
+  python3
 )
 
 missing=()
