@@ -44,6 +44,7 @@ bench: release
 	$(BUILD)/release/nc_bench --benchmark_filter=-WindowedRace
 	bash scripts/race-bench.sh $(BUILD)/release
 	bash scripts/career-bench.sh $(BUILD)/release
+	bash scripts/web/bench.sh $(BUILD)/web $(BUILD)/release/nitro-circuit
 
 screenshots: release
 	bash scripts/screenshots.sh $(BUILD)/release $(BUILD)/screenshots

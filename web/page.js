@@ -35,7 +35,9 @@
 
   // One game per save: a second tab of the game waits for nothing and takes
   // nothing over, as a second desktop game on the same save file does.
-  function takeSaveLock() {
+  // A page just closed or reloaded may hold the lock a moment longer, so a
+  // refusal is only given after a few tries.
+  function takeSaveLock(tries = 6) {
     if (!navigator.locks) return Promise.resolve(true);
     return new Promise((resolve) => {
       navigator.locks.request('nitro-circuit-save', { ifAvailable: true }, (lock) => {
@@ -43,7 +45,7 @@
         // Held for the life of the page.
         return lock ? new Promise(() => {}) : undefined;
       });
-    });
+    }).then((ok) => (ok || tries <= 1 ? ok : new Promise((r) => setTimeout(r, 250)).then(() => takeSaveLock(tries - 1))));
   }
 
   // Written through: every finished save file (the store writes a temporary
@@ -211,7 +213,8 @@
     document.body.appendChild(script);
   }
 
-  window.addEventListener('resize', fitCanvas);
+  // After SDL's own resize handling, which sizes the canvas to its CSS size.
+  window.addEventListener('resize', () => setTimeout(fitCanvas, 0));
   window.addEventListener('orientationchange', fitCanvas);
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') persist();

@@ -108,10 +108,76 @@ const tests = {
     await page.close();
   },
 
+  // Every quality level draws a race: shadows, glow and anti-aliasing where
+  // the level has them, with no GL error.
+  async everyQualityDraws({ browser, url, out }) {
+    for (const quality of ['Fastest', 'Fast', 'Simple', 'Good', 'Beautiful', 'Fantastic']) {
+      const page = await B.openPage(browser, url + `?autopilot&map=2&laps=3&seed=4&quality=${quality}`);
+      await raceRunning(page);
+      await B.sleep(1000);
+      const shot = await page.screenshot({ type: 'png' });
+      fs.writeFileSync(path.join(out, `race-${quality}.png`), shot);
+      const facts = pictureFacts(decodePng(shot));
+      console.log(`  ${quality}: ${facts.colours} colours, HUD ${facts.position}/${facts.laps}/${facts.nitroFlame}`);
+      expect(facts.colours >= 200, `the race at ${quality} is nearly flat`);
+      expect(facts.position >= 30 && facts.laps >= 30 && facts.nitroFlame >= 30, `the HUD is missing at ${quality}`);
+      noGlErrors(page);
+      await page.close();
+    }
+  },
+
+  // The canvas follows the viewport in device pixels, the ratio capped at 2.
+  async canvasFollowsViewport({ browser, url }) {
+    const page = await B.openPage(browser, url);
+    await B.waitFor(page, 'the main menu', (s) => s.scene === 'MainMenu');
+    const size = () => page.evaluate(() => [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]);
+    for (const [w, h, ratio, expected] of [[1000, 600, 1, [1000, 600]], [640, 360, 3, [1280, 720]],
+      [700, 420, 1.5, [1050, 630]]]) {
+      await page.setViewport({ width: w, height: h, deviceScaleFactor: ratio, hasTouch: true, isLandscape: true });
+      await B.sleep(600);
+      const [cw, ch, cssW, cssH] = await size();
+      expect(cw === expected[0] && ch === expected[1] && cssW === w && cssH === h,
+        `viewport ${w}x${h} at ${ratio}: canvas ${cw}x${ch}, shown at ${cssW}x${cssH}`);
+    }
+    // A phone held upright is asked to turn.
+    const turnShown = () => page.evaluate(() => !document.getElementById('turn').hidden);
+    expect(!(await turnShown()), 'the "turn your phone" picture shows in landscape');
+    await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    await B.sleep(600);
+    expect(await turnShown(), 'no "turn your phone" picture in portrait');
+    noGlErrors(page);
+    await page.close();
+  },
+
+  // After the first visit the service worker has the whole game: it starts
+  // again with no network.
+  async startsOffline({ browser, url }) {
+    const page = await B.openPage(browser, url);
+    await B.waitFor(page, 'the main menu', (s) => s.scene === 'MainMenu');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(async () => (await caches.keys()).some((k) => k.startsWith('nitro-circuit-')) &&
+      navigator.serviceWorker.controller !== null || (await navigator.serviceWorker.ready).active.state === 'activated',
+    { timeout: 30000 });
+    await page.setOfflineMode(true);
+    await page.goto(url + '?scene=MainMenu', { waitUntil: 'load' });
+    await B.waitFor(page, 'the main menu with no network', (s) => s.scene === 'MainMenu');
+    await page.close();
+  },
+
   // Hiding the page (another tab, another app) pauses a running race.
   async hidingPauses({ browser, url }) {
     const page = await B.openPage(browser, url + '?map=1&laps=3&seed=2');
     await raceRunning(page);
+    // Meanwhile the race clock keeps to the wall clock: frames follow the browser's.
+    const before = await B.probe(page);
+    const wallStart = Date.now();
+    await B.sleep(8000);
+    const after = await B.probe(page);
+    const wall = (Date.now() - wallStart) / 1000;
+    const game = after.clock - before.clock;
+    console.log(`  race clock ${game.toFixed(2)} s in ${wall.toFixed(2)} s of wall time, ` +
+      `${((after.frames - before.frames) / wall).toFixed(1)} frames a second`);
+    expect(Math.abs(game - wall) < 0.05 * wall, 'the race clock does not keep wall time');
     await page.evaluate(() => {
       Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
       Object.defineProperty(document, 'hidden', { value: true, configurable: true });
@@ -150,8 +216,10 @@ async function savePersists({ url, profile }) {
     else await B.sleep(250);
   }
   expect(report, 'the autopilot race did not finish');
-  console.log(`  ${report.result}, race time ${report.raceTime.toFixed(1)} s, cash ${report.cash}`);
+  console.log(`  ${report.result}, race time ${report.raceTime.toFixed(1)} s, cash ${report.cash}; ` +
+    `game clock ${report.simSeconds.toFixed(1)} s in ${report.wallSeconds.toFixed(1)} s of wall time`);
   expect(report.saved && report.cash > 0, 'the race was not saved');
+
   await page.waitForFunction(() => ncPage.saves > 0, { timeout: 20000 });
   noGlErrors(page);
   const cashOnMenu = async (p) => (await B.waitFor(p, 'the main menu', (s) => s.scene === 'MainMenu')).cash;

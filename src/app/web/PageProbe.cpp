@@ -19,6 +19,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nc_web_probe() {
     j["scene"] = scene ? scene->name() : "";
     j["gameState"] = static_cast<int>(nc::Game::GameState());
     j["paused"] = nc::Game::GameState() == nc::Game::PAUSE;
+    j["clock"] = nc::Time::time();
+    j["frames"] = nc::Time::frameCount();
     j["cash"] = nc::ProfileManager::userProfile ? nc::ProfileManager::userProfile->Cash() : -1;
     nc::GameObject* player = nc::BaseCarManager::playerscar;
     // The player's car is only there while a race scene is.
