@@ -7,6 +7,10 @@ endif()
 set(NC_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(NC_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 
+# clang 14 finds coroutines under std::experimental (engine/core/Coroutine.h)
+# and says that this goes away in clang 15; it is the toolchain's own choice.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
 # Exceptions as WebAssembly's own: no JavaScript round trip per call.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)

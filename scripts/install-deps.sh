@@ -15,6 +15,8 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev fontconfig libpng-dev
   fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth
+  # A small window manager: the window tests also run under one.
+  openbox
   # make test-sanitize: the AddressSanitizer and UndefinedBehaviorSanitizer
   # run-time libraries of the compiler.
   libasan8 libubsan1

@@ -32,10 +32,18 @@ void MainMenu::onDestroy() {
 void MainMenu::update() {
     // Not read while the break or the privacy page is over the menu: there the
     // key closes the page, not the game.
-    if (!ADManager::screenKeyUp(Key::Escape)) return;
+    bool back = ADManager::screenKeyUp(Key::Escape);
+    bool confirm = ADManager::screenKeyUp(Key::Return) || ADManager::screenKeyUp(Key::KeypadEnter);
+    if (!back && !confirm) return;
     // A scene change under way is not undone by a key.
     if (LoadingWindow && LoadingWindow->activeInHierarchy()) return;
-    OnClick("EXIT");
+    if (ExitWindow && ExitWindow->activeInHierarchy()) {
+        // Escape cancels the question; Return takes its highlighted answer,
+        // "NO", so a stray key never ends the game.
+        OnClick("NO");
+        return;
+    }
+    if (back) OnClick("EXIT");
 }
 
 void MainMenu::OnClick(const std::string& action) {

@@ -15,7 +15,8 @@ class Text;
 // The main menu: the wallet, the way into the career, the settings,
 // achievements and showroom, free coins, and leaving the game. Releasing the
 // back key acts as "EXIT". On the desktop the host's exit flow is this
-// menu's ExitWindow, asking before the game ends.
+// menu's ExitWindow, asking before the game ends; there Escape and Return
+// answer "NO".
 class MainMenu : public Component {
 public:
     static constexpr int COIN_REWARD = 10000;

@@ -20,7 +20,7 @@ class Text;
 class MapCM : public Component {
 public:
     // The texts the game holds in Chinese.
-    inline static const std::string LOCKED_BY_STARS = "在之前的每一关都获得3星，才能玩这一关！";
+    inline static const std::string LOCKED_BY_STARS = "你必须在所有较低级别获得3星才能玩这个游戏！";
     inline static const std::string LOCKED_BY_LEVEL = "你必须完成关卡：";
     inline static const std::string LOCKED_BY_LEVEL_END = " 才可以解锁!";
 

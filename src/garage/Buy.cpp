@@ -34,11 +34,11 @@ std::string general(float value) {
 std::string Buy::goalText(int mode) {
     switch (mode) {
     case GameData::NORMAL:
-        return "跑进前三名即可获胜";
+        return "以3个领先位置结束比赛，赢得胜利";
     case GameData::TIME_TRIAL:
-        return "在规定时间内跑进前三名";
+        return "在规定的时间内完成3个领先位置";
     case GameData::CHECK_POINT:
-        return "在规定时间内通过足够的检查点";
+        return "在规定的时间内获得足够的检查点";
     default:
         return "";
     }
@@ -179,7 +179,7 @@ void Buy::HandelFailed() {
 }
 
 void Buy::HandelSkiped() {
-    CoinPopups(*this).sorry("视频在结束前被跳过了。");
+    CoinPopups(*this).sorry("在到达结尾之前跳过视频");
 }
 
 } // namespace nc

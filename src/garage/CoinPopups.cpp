@@ -43,11 +43,11 @@ void CoinPopups::showAlert(const std::string& title, const std::string& message)
 void CoinPopups::reward(int coins, const std::string& message) const {
     UserProfile& user = *ProfileManager::userProfile;
     user.addCash(coins);
-    showAlert("恭喜！", message);
+    showAlert("恭喜!", message);
 }
 
 void CoinPopups::sorry(const std::string& message) const {
-    showAlert("很遗憾！", message);
+    showAlert("抱歉!", message);
 }
 
 void CoinPopups::videoFailed() const {

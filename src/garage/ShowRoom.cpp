@@ -258,7 +258,7 @@ void ShowRoom::HandelFailed() {
 }
 
 void ShowRoom::HandelSkiped() {
-    CoinPopups(*this).sorry("视频没有看完。");
+    CoinPopups(*this).sorry("没有完整观看完视频");
 }
 
 } // namespace nc

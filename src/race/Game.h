@@ -65,12 +65,14 @@ public:
     void onDestroy() override;
 
 private:
+    void decideRecords();
     void bankLoss();
     void bankWin();
     void applyGraphicsQuality();
     void paintPlayerCar();
 
     float deltaTime = 0;
+    bool countdownBegun = false;
     int reward = 0;
 };
 

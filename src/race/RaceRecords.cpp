@@ -23,13 +23,25 @@ void RaceRecords::update() {
     Game::GAME_STATE state = Game::GameState();
     const CarInfo& player = *cars.carInfo[0];
     if (state == Game::RUNNING || state == Game::WIN || state == Game::LOSE) {
-        if (!running_) {
+        // The car manager first measures the cars on the race clock's first
+        // tick; before that the player's remaining distance is still 0.
+        if (!running_ && game->DeltaTime() > 0) {
             running_ = true;
             startRemaining_ = player.RemainingDistance();
         }
-        laps_.observe(player.NumberRaces(), game->DeltaTime());
+        if (running_) laps_.observe(player.NumberRaces(), game->DeltaTime());
     }
     if (running_ && (cars.isDecided() || state == Game::WIN || state == Game::LOSE)) decide();
+}
+
+void RaceRecords::decideNow() {
+    if (!game || !game->carManager || result_.decided || !running_) return;
+    CarManager& cars = *game->carManager;
+    if (cars.carInfo.empty()) return;
+    // This frame's progress counts too: the end rules run before this
+    // component's own update.
+    laps_.observe(cars.carInfo[0]->NumberRaces(), game->DeltaTime());
+    decide();
 }
 
 void RaceRecords::decide() {

@@ -31,6 +31,10 @@ public:
 
     void start() override;
     void update() override;
+    // Decides now, if the race is under way and not decided yet: the race
+    // controller calls this before a result window opens, so the window
+    // shows the bests this race set.
+    void decideNow();
 
 private:
     void decide();

@@ -631,17 +631,34 @@ std::shared_ptr<Mesh> buildRimMesh(const CarShape& shape, float outward) {
     return mesh;
 }
 
-std::shared_ptr<Mesh> buildFlameMesh(float length, float radius, const Vec4& color) {
+std::shared_ptr<Mesh> buildFlameMesh(float length, float radius, const FlameColors& colors) {
     auto mesh = std::make_shared<Mesh>();
-    const int sides = 6;
-    Vec3 tip(0, 0, -length);
+    const int sides = 8;
+    // From the nozzle (z = 0) out along +z: a ring that swells a little a
+    // quarter of the way out, then the tip. The colour runs from the hot
+    // nozzle to the tip, which fades to nothing.
+    const float swellAt = 0.25f * length, swell = radius * 1.2f;
+    auto ring = [&](int i, float r, float z) {
+        float a = 2 * math::PI * i / sides;
+        return Vec3(r * std::cos(a), r * std::sin(a), z);
+    };
+    auto add = [&](const Vec3& p, const Vec3& n, const Vec4& c) {
+        mesh->positions.push_back(p);
+        mesh->normals.push_back(n);
+        mesh->colors.push_back(c);
+        return static_cast<uint32_t>(mesh->positions.size() - 1);
+    };
     for (int i = 0; i < sides; ++i) {
-        float a0 = 2 * math::PI * i / sides;
-        float a1 = 2 * math::PI * (i + 1) / sides;
-        Vec3 p0(radius * std::cos(a0), radius * std::sin(a0), 0);
-        Vec3 p1(radius * std::cos(a1), radius * std::sin(a1), 0);
-        addTri(*mesh, p0, p1, tip, color, Vec3(0, 0, -length * 0.5f));
-        addTri(*mesh, p0, p1, Vec3(0.0f), color * 1.0f, Vec3(0, 0, -1));
+        Vec3 b0 = ring(i, radius, 0), b1 = ring(i + 1, radius, 0);
+        Vec3 m0 = ring(i, swell, swellAt), m1 = ring(i + 1, swell, swellAt);
+        Vec3 tip(0, 0, length);
+        Vec3 out = glm::normalize(b0 + b1);
+        // Both windings: the flame is seen from outside and, through its open nozzle, inside.
+        uint32_t a = add(b0, out, colors.nozzle), b = add(b1, out, colors.nozzle);
+        uint32_t c = add(m1, out, colors.middle), d = add(m0, out, colors.middle);
+        uint32_t t = add(tip, out, colors.tip);
+        mesh->indices.insert(mesh->indices.end(), {a, b, c, a, c, d, d, c, t});
+        mesh->indices.insert(mesh->indices.end(), {a, c, b, a, d, c, d, t, c});
     }
     return mesh;
 }

@@ -98,8 +98,13 @@ std::shared_ptr<Mesh> buildFarWheelMesh(const CarShape& shape, float outward);
 // The spokes and hub on the wheel's outer face, drawn only near the camera.
 std::shared_ptr<Mesh> buildRimMesh(const CarShape& shape, float outward);
 
-// A cone of flame pointing backward (-z) from the origin, for the exhausts.
-std::shared_ptr<Mesh> buildFlameMesh(float length, float radius, const Vec4& color);
+// Colours of a nitro flame from the exhaust to its tip (alpha fades it out).
+struct FlameColors {
+    Vec4 nozzle, middle, tip;
+};
+// A cone of flame along +z from the origin: the exhaust's own forward, which
+// points out of the car.
+std::shared_ptr<Mesh> buildFlameMesh(float length, float radius, const FlameColors& colors);
 
 // A flat quad on the ground under the body, a little larger than it, with
 // uvs for the contact shadow texture.

@@ -45,6 +45,13 @@ std::shared_ptr<Material> sharedMaterial(const char* name, Color color, float gl
     return m;
 }
 
+// Fire gives light: it adds to what is behind it and never darkens it.
+std::shared_ptr<Material> flameMaterial() {
+    auto m = sharedMaterial("NitroFlame", {1, 1, 1, 1}, 0, true, true);
+    m->additive = true;
+    return m;
+}
+
 std::shared_ptr<Material> contactShadowMaterial() {
     auto m = sharedMaterial("ContactShadow", {0, 0, 0, 1}, 0, true, true);
     m->texture = buildContactShadowTexture();
@@ -58,7 +65,7 @@ struct SharedLooks {
     std::shared_ptr<Material> shadow = contactShadowMaterial();
     std::shared_ptr<Material> lamps = sharedMaterial("CarLamps", {1, 1, 1, 1}, 0.5f, true);
     std::shared_ptr<Material> wheels = sharedMaterial("CarWheels", {1, 1, 1, 1}, 0.25f);
-    std::shared_ptr<Material> flame = sharedMaterial("NitroFlame", {1, 1, 1, 0.85f}, 0, true, true);
+    std::shared_ptr<Material> flame = flameMaterial();
     std::array<CarMeshes, CAR_MODELS> bodies;
     std::array<std::shared_ptr<Mesh>, CAR_MODELS> leftWheels;
     std::array<std::shared_ptr<Mesh>, CAR_MODELS> rightWheels;
@@ -67,8 +74,14 @@ struct SharedLooks {
     std::array<std::shared_ptr<Mesh>, CAR_MODELS> shadows;
     std::array<std::shared_ptr<Mesh>, CAR_MODELS> leftRims;
     std::array<std::shared_ptr<Mesh>, CAR_MODELS> rightRims;
-    std::shared_ptr<Mesh> flameOuter = buildFlameMesh(0.9f, 0.11f, Vec4(1.0f, 0.55f, 0.12f, 1));
-    std::shared_ptr<Mesh> flameInner = buildFlameMesh(0.55f, 0.07f, Vec4(0.45f, 0.75f, 1.0f, 1));
+    // An orange tongue that reddens and fades, round a short white-hot core
+    // that turns blue.
+    std::shared_ptr<Mesh> flameOuter = buildFlameMesh(
+        0.95f, 0.12f,
+        {Vec4(1.0f, 0.72f, 0.28f, 0.95f), Vec4(1.0f, 0.38f, 0.06f, 0.75f), Vec4(0.75f, 0.06f, 0.02f, 0)});
+    std::shared_ptr<Mesh> flameInner = buildFlameMesh(
+        0.45f, 0.065f,
+        {Vec4(1.0f, 0.97f, 0.85f, 1), Vec4(0.55f, 0.7f, 1.0f, 0.85f), Vec4(0.15f, 0.3f, 1.0f, 0)});
 
     SharedLooks() {
         for (int car = 0; car < CAR_MODELS; ++car) {
@@ -203,15 +216,19 @@ GameObject* addNitro(GameObject* root, const CarShape& shape) {
         GameObject* core = child(flame, "Core", Vec3(0.0f));
         addRenderer(core, looks().flameInner, looks().flame);
         auto* p = flame->addComponent<ParticleSystem>();
-        p->emissionRate = 60;
-        p->startLifetime = 0.18f;
-        p->startSpeed = 9;
-        p->startSize = 0.28f;
-        p->endSize = 0.08f;
-        p->startColor = Color{0.5f, 0.75f, 1.0f, 0.9f};
-        p->endColor = Color{1.0f, 0.45f, 0.1f, 0.0f};
-        p->spreadAngle = 6;
-        p->maxParticles = 30;
+        // Short-lived embers that ride with the car, so they lengthen the
+        // tongue instead of hanging in the air behind it as puffs.
+        p->emissionRate = 70;
+        p->startLifetime = 0.1f;
+        p->startSpeed = 8;
+        p->speedVariation = 0.4f;
+        p->startSize = 0.2f;
+        p->endSize = 0.05f;
+        p->startColor = Color{1.0f, 0.6f, 0.15f, 0.7f};
+        p->endColor = Color{0.8f, 0.1f, 0.03f, 0.0f};
+        p->spreadAngle = 5;
+        p->worldSpace = false;
+        p->maxParticles = 20;
     }
     nitro->setActive(false);
     return nitro;

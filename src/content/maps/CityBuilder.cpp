@@ -39,31 +39,43 @@ void bakeShading(Mesh& m, const Vec3& towardLight, float ambient) {
     }
 }
 
-std::shared_ptr<Mesh> bottleMesh(const Color& body, float scale) {
+// Pickup models are built in the item's own space, whose origin is the
+// trigger's centre a metre above the road: their undersides float this high
+// over that centre (a metre over the road, give or take the bob), while the
+// trigger stays down where the cars drive through it.
+constexpr float PICKUP_LIFT = 0.05f;
+
+// A bottle `height` metres tall standing on the lift.
+std::shared_ptr<Mesh> bottleMesh(const Color& body, float height) {
     auto m = std::make_shared<Mesh>();
     MeshBuilder b(*m);
     const Color label = mix(body, Color{1, 1, 1, 1}, 0.55f), cap{0.95f, 0.95f, 0.95f, 1};
-    const float s = scale;
-    b.frustum(Vec3(0, -0.6f * s, 0), 0.34f * s, 0.34f * s, 0.3f * s, 8, body);
-    b.frustum(Vec3(0, -0.3f * s, 0), 0.345f * s, 0.345f * s, 0.35f * s, 8, label);
-    b.frustum(Vec3(0, 0.05f * s, 0), 0.34f * s, 0.34f * s, 0.25f * s, 8, body);
-    b.frustum(Vec3(0, 0.3f * s, 0), 0.34f * s, 0.12f * s, 0.22f * s, 8, body);
-    b.frustum(Vec3(0, 0.52f * s, 0), 0.12f * s, 0.12f * s, 0.16f * s, 8, body);
-    b.frustum(Vec3(0, 0.68f * s, 0), 0.15f * s, 0.15f * s, 0.12f * s, 8, cap);
+    // The profile below spans 1.4 units, from -0.6 to 0.8.
+    const float s = height / 1.4f;
+    const float y0 = PICKUP_LIFT + 0.6f * s;
+    b.frustum(Vec3(0, y0 - 0.6f * s, 0), 0.34f * s, 0.34f * s, 0.3f * s, 8, body);
+    b.frustum(Vec3(0, y0 - 0.3f * s, 0), 0.345f * s, 0.345f * s, 0.35f * s, 8, label);
+    b.frustum(Vec3(0, y0 + 0.05f * s, 0), 0.34f * s, 0.34f * s, 0.25f * s, 8, body);
+    b.frustum(Vec3(0, y0 + 0.3f * s, 0), 0.34f * s, 0.12f * s, 0.22f * s, 8, body);
+    b.frustum(Vec3(0, y0 + 0.52f * s, 0), 0.12f * s, 0.12f * s, 0.16f * s, 8, body);
+    b.frustum(Vec3(0, y0 + 0.68f * s, 0), 0.15f * s, 0.15f * s, 0.12f * s, 8, cap);
     bakeShading(*m, glm::normalize(Vec3(0.4f, 0.8f, -0.45f)), 0.55f);
     return m;
 }
 
-std::shared_ptr<Mesh> coinMesh() {
+// A gold coin `radius` metres across its face, standing on its edge on the lift.
+std::shared_ptr<Mesh> coinMesh(float radius) {
     auto m = std::make_shared<Mesh>();
-    MeshBuilder b(*m);
     const Color gold{1.0f, 0.8f, 0.15f, 1}, rim{0.85f, 0.6f, 0.08f, 1};
+    const float k = radius / 0.8f; // the proportions below are for a 0.8 m coin
     // Built lying flat, then stood on its edge facing +z.
     Mesh flat;
     MeshBuilder f(flat);
-    f.frustum(Vec3(0, -0.09f, 0), 0.8f, 0.8f, 0.18f, 14, rim);
-    f.frustum(Vec3(0, -0.11f, 0), 0.55f, 0.55f, 0.22f, 14, gold);
-    m->append(flat, glm::mat4_cast(math::angleAxis(90, Vec3(1, 0, 0))));
+    f.frustum(Vec3(0, -0.09f * k, 0), 0.8f * k, 0.8f * k, 0.18f * k, 14, rim);
+    f.frustum(Vec3(0, -0.11f * k, 0), 0.55f * k, 0.55f * k, 0.22f * k, 14, gold);
+    Mat4 stand = glm::translate(Mat4(1.0f), Vec3(0, PICKUP_LIFT + radius, 0)) *
+                 glm::mat4_cast(math::angleAxis(90, Vec3(1, 0, 0)));
+    m->append(flat, stand);
     bakeShading(*m, glm::normalize(Vec3(0.4f, 0.8f, -0.45f)), 0.55f);
     return m;
 }
@@ -306,9 +318,10 @@ CityScene buildCity(Scene& scene, int mapId) {
     // Pickups: a trigger a metre above the road, the model spinning inside it.
     {
         auto pickupMat = material(def.name + " pickup", true, false, 0);
-        auto blue = bottleMesh(Color{0.15f, 0.45f, 1.0f, 1}, 1.6f);
-        auto red = bottleMesh(Color{1.0f, 0.18f, 0.12f, 1}, 1.9f);
-        auto coin = coinMesh();
+        // Bottles a player would carry; the red one, worth more, a little bigger.
+        auto blue = bottleMesh(Color{0.15f, 0.45f, 1.0f, 1}, 0.8f);
+        auto red = bottleMesh(Color{1.0f, 0.18f, 0.12f, 1}, 0.95f);
+        auto coin = coinMesh(0.4f);
         GameObject* pickRoot = scene.createObject("Pickups", root);
         int n = 0;
         for (const PickupSpot& p : L.pickups) {

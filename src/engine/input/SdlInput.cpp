@@ -251,6 +251,21 @@ void SdlInput::setPaused(bool paused, InputState& state) {
     if (Engine::exists()) Engine::instance().applicationPause(paused);
 }
 
+bool SdlInput::framedByManager(SDL_Window* window) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    return SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+           (top > 0 || left > 0 || bottom > 0 || right > 0);
+}
+
+void SdlInput::takeKeyboardFocus(SDL_Window* window) {
+    if (!window || SDL_GetKeyboardFocus() == window) return;
+    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) return;
+    SDL_RaiseWindow(window);
+    // Where the video driver cannot set the focus itself, the raise is all
+    // there is; that is no fault.
+    SDL_SetWindowInputFocus(window);
+}
+
 void SdlInput::openPad(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
     SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
@@ -302,9 +317,20 @@ void SdlInput::handleEvent(const SDL_Event& e, InputState& state) {
             setPaused(false, state);
             break;
         case SDL_WINDOWEVENT_HIDDEN:
-        case SDL_WINDOWEVENT_SHOWN:
-            if (pauseWhenHidden_) setPaused(e.window.event == SDL_WINDOWEVENT_HIDDEN, state);
+            if (pauseWhenHidden_) setPaused(true, state);
             break;
+        case SDL_WINDOWEVENT_SHOWN:
+            if (pauseWhenHidden_) setPaused(false, state);
+            takeKeyboardFocus(SDL_GetWindowFromID(e.window.windowID));
+            break;
+        case SDL_WINDOWEVENT_ENTER: {
+            // With no window manager nobody hands the keyboard back after
+            // another window closes; a framed window leaves it to the manager.
+            SDL_Window* w = SDL_GetWindowFromID(e.window.windowID);
+            if (w && !(SDL_GetWindowFlags(w) & SDL_WINDOW_BORDERLESS) && !framedByManager(w))
+                takeKeyboardFocus(w);
+            break;
+        }
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (!window_ && !SDL_GL_GetCurrentWindow() && e.window.data1 > 0 && e.window.data2 > 0) {
@@ -329,6 +355,8 @@ void SdlInput::handleEvent(const SDL_Event& e, InputState& state) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        // A click on the window means the keys are for it too.
+        if (e.type == SDL_MOUSEBUTTONDOWN) takeKeyboardFocus(SDL_GetWindowFromID(e.button.windowID));
         state.setMousePosition(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         state.setMouseButton(DEVICE, mouseButtonIndex(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
         break;

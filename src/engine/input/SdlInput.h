@@ -43,6 +43,11 @@ public:
     void setPauseWhenHidden(bool pause) { pauseWhenHidden_ = pause; }
 
     static Key keyFromScancode(SDL_Scancode scancode);
+    // Asks for the keyboard for `window` when it lacks it (shown, clicked,
+    // or entered by the mouse with no window manager to do it).
+    static void takeKeyboardFocus(SDL_Window* window);
+    // Whether a window manager draws a frame round `window`.
+    static bool framedByManager(SDL_Window* window);
     // An accelerometer reading (m/s², SDL axes) as the tilt in g with the
     // device at rest reading (0, -1, 0) upright and (0, 0, -1) flat on its
     // back; `orientation` (SDL_DisplayOrientation) turns a portrait-first

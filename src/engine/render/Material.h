@@ -35,6 +35,7 @@ public:
     std::shared_ptr<Texture> texture;
     bool unlit = false;       // emissive: neon, lit windows, sky, flames
     bool transparent = false; // blended after opaque geometry
+    bool additive = false;    // with transparent: adds its light instead of covering (flames)
     float glossiness = 0.0f;  // 0 matte .. 1 glossy (paint, wet asphalt)
     // Car paint: a clear coat that shows a sun highlight, the sky along the
     // silhouette and a faint sky tint on every quality level, so even a black

@@ -119,16 +119,39 @@ void Window::setFullscreen(bool fullscreen) {
         }
         SDL_GetWindowPosition(window_, &restoreX_, &restoreY_);
         SDL_GetWindowSize(window_, &restoreW_, &restoreH_);
+        framed_ = hasFrame();
         SDL_SetWindowBordered(window_, SDL_FALSE);
+        if (framed_) awaitFrame(false);
         SDL_SetWindowPosition(window_, display.x, display.y);
         SDL_SetWindowSize(window_, display.w, display.h);
         SDL_RaiseWindow(window_);
     } else {
         SDL_SetWindowBordered(window_, SDL_TRUE);
+        if (framed_) awaitFrame(true);
         SDL_SetWindowSize(window_, restoreW_, restoreH_);
         SDL_SetWindowPosition(window_, restoreX_, restoreY_);
     }
     fullscreen_ = fullscreen;
+}
+
+bool Window::hasFrame() const {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    return SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+           (top > 0 || left > 0 || bottom > 0 || right > 0);
+}
+
+// SDL places a window by its client area, taking off the frame the window
+// manager last reported; after the frame is added or removed the manager
+// reports the new one a moment later. Placing the window before that puts
+// it off by the old frame (a title bar lower on every return from full
+// screen), so wait for the report, but not for long.
+void Window::awaitFrame(bool framed) {
+    constexpr Uint32 LONGEST_MS = 500;
+    const Uint32 start = SDL_GetTicks();
+    while (hasFrame() != framed && SDL_GetTicks() - start < LONGEST_MS) {
+        SDL_PumpEvents();
+        SDL_Delay(2);
+    }
 }
 
 void Window::setSize(int width, int height) {

@@ -71,8 +71,13 @@ private:
     bool fullscreen_ = false;
     bool videoInit_ = false;
     VsyncMode vsync_ = VsyncMode::Off;
-    // Where the window was before full screen.
+    bool hasFrame() const;
+    void awaitFrame(bool framed);
+
+    // Where the window was before full screen, and whether a window manager
+    // drew a frame round it.
     int restoreX_ = 0, restoreY_ = 0, restoreW_ = 800, restoreH_ = 480;
+    bool framed_ = false;
 };
 
 } // namespace nc

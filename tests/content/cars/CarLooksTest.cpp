@@ -2,6 +2,7 @@
 #include "content/cars/CarModels.h"
 #include "content/cars/ContactShadow.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 
 #include <algorithm>
@@ -292,5 +293,58 @@ TEST(CarSkinTest, EveryBodyFacesOutNearAndFar) {
         content::CarMeshes m = content::buildCarMeshes(shape);
         EXPECT_GT(outwardShare(shape, *m.body, *m.glass), 0.995f);
         EXPECT_GT(outwardShare(shape, *m.farBody, *m.farGlass), 0.995f);
+    }
+}
+
+// The nitro flame reads as fire: light added over the road, white-hot at the
+// exhaust and fading out to its tip, with short-lived warm embers that stay
+// with the car.
+TEST_F(CarLooksTest, TheNitroFlameIsAHotAdditiveTongueThatFadesToItsTip) {
+    GameObject* root = engine->resources().instantiate(content::carPrefabPath(0));
+    Transform* nitro = root->transform().find("Nitro");
+    ASSERT_NE(nitro, nullptr);
+    nitro->gameObject()->setActive(true);
+    MeshRenderer* body = part(root, "Body");
+    ASSERT_NE(body, nullptr);
+    Vec3 bodyLo, bodyHi;
+    body->mesh->bounds(bodyLo, bodyHi);
+    const float rear = body->transform().transformPoint(bodyLo).z; // the nose points along +z
+    std::vector<MeshRenderer*> parts = nitro->gameObject()->getComponentsInChildren<MeshRenderer>(true);
+    ASSERT_EQ(parts.size(), 4u); // a tongue and a core at each exhaust
+    float hottest = 0;
+    for (MeshRenderer* r : parts) {
+        SCOPED_TRACE(r->gameObject()->name());
+        EXPECT_TRUE(r->material->transparent && r->material->additive && r->material->unlit);
+        const Mesh& m = *r->mesh;
+        float nozzle = 0, tip = 1;
+        Vec4 nozzleColour(0), tipColour(1);
+        Vec3 nozzleAt(0), tipAt(0);
+        for (size_t i = 0; i < m.positions.size(); ++i) {
+            float out = std::abs(m.positions[i].z); // along the flame, either way
+            if (out < 0.01f) {
+                nozzle = std::max(nozzle, luminance(m.colors[i]) * m.colors[i].a);
+                nozzleColour = m.colors[i];
+                nozzleAt = r->transform().transformPoint(m.positions[i]);
+            }
+            if (out > 0.3f && m.colors[i].a < tip) {
+                tip = m.colors[i].a;
+                tipColour = m.colors[i];
+                tipAt = r->transform().transformPoint(m.positions[i]);
+            }
+        }
+        EXPECT_LT(tipAt.z, nozzleAt.z - 0.3f) << "the flame points into the car";
+        EXPECT_LT(tipAt.z, rear) << "the flame's tip is hidden in the body";
+        EXPECT_GT(nozzle, 0.5f) << "bright where it leaves the exhaust";
+        EXPECT_LT(tip, 0.05f) << "fades out at its tip";
+        EXPECT_NE(nozzleColour, tipColour) << "one colour all along";
+        hottest = std::max(hottest, std::min({nozzleColour.r, nozzleColour.g, nozzleColour.b}));
+    }
+    EXPECT_GT(hottest, 0.8f) << "no white-hot core";
+    for (auto* p : nitro->gameObject()->getComponentsInChildren<ParticleSystem>(true)) {
+        EXPECT_LE(p->startLifetime, 0.15f);
+        EXPECT_GT(p->startColor.r, p->startColor.b) << "embers are orange, not pale puffs";
+        EXPECT_GT(p->startColor.r, p->endColor.g);
+        EXPECT_EQ(p->endColor.a, 0.0f);
+        EXPECT_FALSE(p->worldSpace) << "left hanging in the air they read as smoke";
     }
 }

@@ -1,7 +1,9 @@
 #include "content/maps/CityFixture.h"
+#include "content/maps/CityLayout.h"
 #include "content/maps/PickupSpinner.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "track/Map.h"
 #include "track/Path.h"
@@ -32,6 +34,38 @@ TEST_F(CityTest, PickupModelsSpinAndBobWhileTheTriggerStaysPut) {
     EXPECT_GT(hi - lo, 0.1f);
     EXPECT_LE(hi, 0.16f);
     EXPECT_GE(lo, -0.16f);
+}
+
+// Bottles and coins float a metre over the road at a size a player would
+// carry, while their triggers still reach down through the cars' bodies.
+TEST_F(CityTest, PickupsFloatAMetreUpAtTheSizeOfBottlesAndCoins) {
+    load(1);
+    ASSERT_FALSE(city.pickups.empty());
+    for (GameObject* item : city.pickups) {
+        SCOPED_TRACE(item->name());
+        const Vec3 at = item->transform().position();
+        const float road = city.layout->roadHeight(Vec2(at.x, at.z));
+        MeshRenderer* model = item->getComponentInChildren<MeshRenderer>();
+        ASSERT_NE(model, nullptr);
+        Vec3 lo, hi;
+        model->mesh->bounds(lo, hi);
+        const float base = model->transform().position().y + lo.y - road;
+        EXPECT_GE(base, 0.8f);
+        EXPECT_LE(base, 1.3f);
+        if (item->name() == "Dollar") {
+            EXPECT_GE(hi.x - lo.x, 0.5f);
+            EXPECT_LE(hi.x - lo.x, 1.0f);
+        } else {
+            EXPECT_GE(hi.y - lo.y, 0.5f);
+            EXPECT_LE(hi.y - lo.y, 1.2f);
+            EXPECT_LE(hi.x - lo.x, 0.6f);
+        }
+        auto* trigger = item->getComponent<SphereCollider>();
+        ASSERT_NE(trigger, nullptr);
+        const float middle = at.y + trigger->center().y - road;
+        EXPECT_LE(middle - trigger->radius(), 0.3f) << "the trigger no longer reaches down to the cars";
+        EXPECT_GE(middle + trigger->radius(), base + (hi.y - lo.y)) << "the model sticks out of its trigger";
+    }
 }
 
 // A car-sized body thrown sideways at 150 m/s stays inside the barriers.

@@ -22,9 +22,13 @@ struct RecordSceneTest : test::SceneTest {
     RaceRecords* records() const { return engine->scenes().activeScene()->findComponent<RaceRecords>(); }
     // A one-lap quick race on Hanoi, to the result screen.
     void race() {
+        race(GameData::NORMAL, [] { GameData::numberRaces = 1; });
+    }
+    // A quick race on Hanoi in `mode`, set up further by `setUp`, to the result screen.
+    template <class SetUp> void race(GameData::GAME_MODE mode, SetUp setUp) {
         Random::seed(4);
-        CareerLevels::applyQuickRace(GameData::HANOI, GameData::NORMAL);
-        GameData::numberRaces = 1;
+        CareerLevels::applyQuickRace(GameData::HANOI, mode);
+        setUp();
         ASSERT_TRUE(engine->scenes().loadScene("SLevel_1"));
         while (Time::time() < 600 && Game::GameState() != Game::WIN && Game::GameState() != Game::LOSE)
             engine->runFrame(FRAME);
@@ -122,4 +126,33 @@ TEST_F(RecordSceneTest, QuickRacePanelsShowTheRecordOfTheChosenMode) {
     ASSERT_TRUE(clickMiddle(button("ModeCHECKPOINT")));
     frames(1);
     EXPECT_EQ(shown(), "-");
+}
+
+TEST_F(RecordSceneTest, ATimeTrialKeepsItsDistanceAndTheResultShowsIt) {
+    race(GameData::TIME_TRIAL, [] { GameData::duration = 40; });
+    const RaceRecords::Result& result = records()->result();
+    ASSERT_TRUE(result.decided);
+    // Well past the start line: the distance is what the player drove, not 0.
+    EXPECT_GT(result.distance, 200);
+    EXPECT_TRUE(result.newRaceRecord);
+    EXPECT_NEAR(RecordProfile().bestDistance(GameData::HANOI, 40), result.distance, 1e-2);
+    EXPECT_EQ(shown("Best"), std::to_string(static_cast<long>(result.distance)) + " m");
+    EXPECT_TRUE(badgeShown());
+}
+
+TEST_F(RecordSceneTest, TheLostWindowOpensWithTheBestsThisRaceSet) {
+    // More checkpoints than anyone can pass in the time: a sure loss.
+    race(GameData::CHECK_POINT, [] {
+        GameData::duration = 80;
+        GameData::numberCheckpoints = 99;
+    });
+    ASSERT_EQ(Game::GameState(), Game::LOSE);
+    const RaceRecords::Result& result = records()->result();
+    ASSERT_TRUE(result.decided);
+    ASSERT_GT(result.checkpoints, 0);
+    EXPECT_TRUE(result.newRaceRecord);
+    EXPECT_EQ(RecordProfile().bestCheckpoints(GameData::HANOI, 80), result.checkpoints);
+    EXPECT_EQ(shown("Best"), std::to_string(result.checkpoints));
+    EXPECT_EQ(shown("BestLap"), result.bestLap > 0 ? RecordProfile::formatTime(result.bestLap) : "-");
+    EXPECT_TRUE(badgeShown());
 }

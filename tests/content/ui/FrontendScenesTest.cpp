@@ -218,6 +218,25 @@ TEST_F(FrontendScenesTest, TheBackKeyLeavesTheCarouselsAndExitsFromTheMainMenu) 
     EXPECT_TRUE(object("ExitWindow")->activeSelf());
 }
 
+TEST_F(FrontendScenesTest, TheQuitQuestionClosesOnEscapeAndOnReturnWithoutQuitting) {
+    load("MainMenu");
+    for (Key answer : {Key::Escape, Key::Return, Key::KeypadEnter}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        Input::scripted().tapKey(Key::Escape);
+        frames(2);
+        ASSERT_TRUE(object("ExitWindow")->activeSelf());
+        Input::scripted().tapKey(answer);
+        frames(2);
+        EXPECT_FALSE(object("ExitWindow")->activeSelf());
+        EXPECT_FALSE(engine->quitRequested());
+    }
+    // Return alone with no question open leaves the menu as it is.
+    Input::scripted().tapKey(Key::Return);
+    frames(2);
+    EXPECT_FALSE(object("ExitWindow")->activeSelf());
+    EXPECT_EQ(sceneName(), "MainMenu");
+}
+
 TEST_F(FrontendScenesTest, TheSplashShowsItsTitleThenLoadsTheMainMenu) {
     load("Splash");
     SplashScript* splash = find<SplashScript>();

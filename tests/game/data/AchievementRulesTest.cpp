@@ -158,12 +158,31 @@ TEST_F(AchievementRulesTest, ProgressCountsTowardsTheTarget) {
 }
 
 TEST_F(AchievementRulesTest, NamesAndDescriptionsByIdAndEmptyOutside) {
-    EXPECT_EQ(Achievement::getAchievementName(0), "第一滴血");
-    EXPECT_EQ(Achievement::getAchievementDescription(0), "在职业模式下赢得一场比赛");
-    EXPECT_EQ(Achievement::getAchievementName(12), "最大功率");
-    EXPECT_EQ(Achievement::getAchievementDescription(12), "全面升级2辆车");
-    EXPECT_EQ(Achievement::getAchievementName(16), "接通电源");
-    EXPECT_EQ(Achievement::getAchievementDescription(16), "连接FACEBOOK");
+    // Rows 2 and 3 say collector and enthusiast: the words for a collecting
+    // machine and a threaded nut were wrong.
+    const std::pair<const char*, const char*> rows[AchievementRules::COUNT] = {
+        {"第一滴血", "在职业模式下赢得1轮"},
+        {"新车气味", "买一辆新车"},
+        {"汽车收藏家", "拥有5辆车"},
+        {"汽车迷", "购买所有汽车"},
+        {"全明星", "在职业生涯中赢得全部星星"},
+        {"火速燃烧", "最高时速达到300公里以上"},
+        {"能工巧匠", "买一辆车并升级"},
+        {"机械师", "购买1辆车的所有升级"},
+        {"热手", "在快速比赛模式下赢得10轮"},
+        {"怒不可遏", "在快速比赛模式下赢得50轮"},
+        {"百夫长", "在快速比赛模式下赢得100轮"},
+        {"跛鳖千里", "不使用氮气赢得职业模式"},
+        {"最大功率", "全面升级2辆车"},
+        {"尽情摇摆", "全面升级5辆车"},
+        {"终极升级", "全面升级10辆车"},
+        {"分担痛苦", "在FACEBOOK上分享3次"},
+        {"接通电源", "连接FACEBOOK"},
+    };
+    for (int id = 0; id < AchievementRules::COUNT; ++id) {
+        EXPECT_EQ(Achievement::getAchievementName(id), rows[id].first) << id;
+        EXPECT_EQ(Achievement::getAchievementDescription(id), rows[id].second) << id;
+    }
     for (int id : {-1, 17, 1000}) {
         EXPECT_EQ(Achievement::getAchievementName(id), "") << id;
         EXPECT_EQ(Achievement::getAchievementDescription(id), "") << id;

@@ -75,7 +75,7 @@ struct MapPanelsTest : FrontendTest {
 
 const std::string PREVIOUS = "你必须完成关卡：";
 const std::string PREVIOUS_END = " 才可以解锁!";
-const std::string ALL_STARS = "在之前的每一关都获得3星，才能玩这一关！";
+const std::string ALL_STARS = "你必须在所有较低级别获得3星才能玩这个游戏！";
 
 } // namespace
 

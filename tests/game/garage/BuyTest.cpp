@@ -126,9 +126,9 @@ TEST_F(BuyTest, TheMissionBriefFollowsTheMode) {
         const char* opponents;
     };
     const Row rows[] = {
-        {GameData::NORMAL, 3, 60, 5, "跑进前三名即可获胜", "3 圈", "5 对手"},
-        {GameData::TIME_TRIAL, 2, 90, 3, "在规定时间内跑进前三名", "90 秒", "3 对手"},
-        {GameData::CHECK_POINT, 2, 75.5f, 0, "在规定时间内通过足够的检查点", "75.5 秒", "0 对手"},
+        {GameData::NORMAL, 3, 60, 5, "以3个领先位置结束比赛，赢得胜利", "3 圈", "5 对手"},
+        {GameData::TIME_TRIAL, 2, 90, 3, "在规定的时间内完成3个领先位置", "90 秒", "3 对手"},
+        {GameData::CHECK_POINT, 2, 75.5f, 0, "在规定的时间内获得足够的检查点", "75.5 秒", "0 对手"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.lapTime);
@@ -245,11 +245,11 @@ TEST_F(BuyTest, AlertTexts) {
         const char* englishMessage;
     };
     const Row rows[] = {
-        {&Buy::HandelFreeCashSuccess, "恭喜！", "你获得了 <color=#F4DA0DFF>1000 </color> 金币", 1000,
+        {&Buy::HandelFreeCashSuccess, "恭喜!", "你获得了 <color=#F4DA0DFF>1000 </color> 金币", 1000,
          "CONGRATULATIONS!", "You got <color=#F4DA0DFF>1000 </color> coins"},
-        {&Buy::HandelFailed, "很遗憾！", "无法加载视频，请稍后再试", 1000, "SORRY!",
+        {&Buy::HandelFailed, "抱歉!", "无法加载视频，请稍后再试", 1000, "SORRY!",
          "The video could not be loaded. Please try again later."},
-        {&Buy::HandelSkiped, "很遗憾！", "视频在结束前被跳过了。", 1000, "SORRY!",
+        {&Buy::HandelSkiped, "抱歉!", "在到达结尾之前跳过视频", 1000, "SORRY!",
          "The video was skipped before the end."},
     };
     for (const Row& r : rows) {

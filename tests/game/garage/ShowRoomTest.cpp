@@ -342,11 +342,11 @@ TEST_F(ShowRoomTest, AlertTexts) {
         const char* englishMessage;
     };
     const Row rows[] = {
-        {&ShowRoom::HandelFreeCashSuccess, "恭喜！", "你获得了<color=#F4DA0DFF>10000 </color> 金币", 10000,
+        {&ShowRoom::HandelFreeCashSuccess, "恭喜!", "你获得了<color=#F4DA0DFF>10000 </color> 金币", 10000,
          "CONGRATULATIONS!", "You got <color=#F4DA0DFF>10000 </color> coins"},
-        {&ShowRoom::HandelFailed, "很遗憾！", "无法加载视频，请稍后再试", 10000, "SORRY!",
+        {&ShowRoom::HandelFailed, "抱歉!", "无法加载视频，请稍后再试", 10000, "SORRY!",
          "The video could not be loaded. Please try again later."},
-        {&ShowRoom::HandelSkiped, "很遗憾！", "视频没有看完。", 10000, "SORRY!",
+        {&ShowRoom::HandelSkiped, "抱歉!", "没有完整观看完视频", 10000, "SORRY!",
          "The video was not watched to the end."},
     };
     for (const Row& r : rows) {

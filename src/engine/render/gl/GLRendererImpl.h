@@ -174,7 +174,7 @@ struct GLRenderer::Impl {
     std::vector<uint32_t> chunkIndices, cellStart, cellFill;
     std::vector<int> cellOf;
     std::vector<DrawItem> items;
-    std::vector<const DrawItem*> opaque, transparent;
+    std::vector<const DrawItem*> opaque, transparent, additive;
     std::vector<Camera*> cameras;
     std::vector<float> particleData;
     std::vector<std::pair<const ParticleSystem*, int>> particleRuns;

@@ -176,13 +176,17 @@ void GLRenderer::Impl::drawCamera(Camera& cam) {
     const Frustum& fr = frustum;
     opaque.clear();
     transparent.clear();
+    additive.clear();
     for (DrawItem& d : items) {
         if (!fr.visible(d.center, d.extent) || d.limits.culled(boxDistance(camPos, d.center, d.extent))) {
             self.stats_.meshesCulled++;
             continue;
         }
         d.distance = glm::distance(d.center, camPos);
-        (d.material->transparent ? transparent : opaque).push_back(&d);
+        if (!d.material->transparent)
+            opaque.push_back(&d);
+        else
+            (d.material->additive ? additive : transparent).push_back(&d);
     }
     // Nearest first within a program: hidden pixels fail the depth test
     // before shading, which is most of the cost in a software renderer.
@@ -226,6 +230,15 @@ void GLRenderer::Impl::drawCamera(Camera& cam) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         glDepthMask(GL_FALSE);
         drawItems(transparent);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    if (!additive.empty()) {
+        // Light adds up in any order, so these need no sort.
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+        drawItems(additive);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -124,13 +124,26 @@ void Font::addFallback(const std::string& family, bool bold) {
     addFace(m.file, m.index, m.family);
 }
 
+namespace {
+constexpr const char* LATIN_FAMILY = "DejaVu Sans";
+constexpr const char* CHINESE_FAMILY = "WenQuanYi Micro Hei";
+} // namespace
+
 std::shared_ptr<Font> Font::defaultFont() {
     static std::shared_ptr<Font> font = [] {
-        auto f = find("DejaVu Sans", true);
-        f->addFallback("WenQuanYi Micro Hei");
+        auto f = find(LATIN_FAMILY, true);
+        f->addFallback(CHINESE_FAMILY);
         return f;
     }();
     return font;
+}
+
+std::string Font::defaultFontMissing() {
+    if (defaultFont()->valid()) return {};
+    std::string why = std::string("no font could be loaded: neither \"") + LATIN_FAMILY + "\" nor \"" +
+                      CHINESE_FAMILY + "\" was found";
+    if (!library()) return why + " (FreeType could not be initialised)" + FontLookup::advice();
+    return why + FontLookup::whyNoneFound() + FontLookup::advice();
 }
 
 std::shared_ptr<Font> Font::fromFile(const std::string& path) {

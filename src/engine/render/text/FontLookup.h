@@ -21,6 +21,11 @@ namespace FontLookup {
 bool matchFamily(const std::string& family, bool bold, FontMatch& out);
 // Faces that may have a code point, best first.
 std::vector<FontMatch> facesWith(char32_t codePoint);
+// When not even the game's own fonts load: why the lookup found nothing
+// (" (fontconfig could not be initialised)", ", and ... offers no other
+// font"), and what the player can do ("; install ...").
+std::string whyNoneFound();
+std::string advice();
 
 } // namespace FontLookup
 

@@ -322,6 +322,27 @@ TEST_F(WindowedRender, TexturedAndTransparentMaterials) {
     EXPECT_LT(mixed.g, 170);
 }
 
+// Fire over the red box: its blue is added to the red, which stays as bright
+// as it was; blended the same colour would have covered half of it.
+TEST_F(WindowedRender, AdditiveMaterialsOnlyAddLight) {
+    buildScene();
+    frames(1);
+    const Rgb box = pixel(160, 96);
+    ASSERT_GT(box.r, 120);
+    auto mat = std::make_shared<Material>("Flame", Color{0, 0, 1, 0.5f});
+    mat->unlit = true;
+    mat->transparent = true;
+    mat->additive = true;
+    GameObject* flame = GameObject::create("Flame");
+    flame->transform().setPosition(Vec3(0, 1, -3)); // in front of the box
+    flame->addComponent<MeshRenderer>(primitives::quad(Vec2(2, 2)), mat);
+    frames(1);
+    reread();
+    const Rgb lit = pixel(160, 96);
+    EXPECT_GE(lit.r, box.r - 3);
+    EXPECT_GT(lit.b, box.b + 90);
+}
+
 // The race's close-up: the main camera off, another camera draws alone; with
 // both on, the later one (higher depth) draws over the main one.
 TEST_F(WindowedRender, OtherCamerasDrawWhenTheMainOneIsOffAndInDepthOrder) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <cstdlib>
 #include <fontconfig/fontconfig.h>
 
 namespace nc {
@@ -76,6 +77,18 @@ std::vector<FontMatch> FontLookup::facesWith(char32_t cp) {
     FcCharSetDestroy(chars);
     FcPatternDestroy(pattern);
     return out;
+}
+
+std::string FontLookup::whyNoneFound() {
+    if (!fontConfig()) return " (fontconfig could not be initialised)";
+    return ", and fontconfig offers no other font in their place";
+}
+
+std::string FontLookup::advice() {
+    std::string text;
+    if (const char* file = std::getenv("FONTCONFIG_FILE"); file && *file)
+        text += std::string(" (FONTCONFIG_FILE is ") + file + ")";
+    return text + "; install the DejaVu fonts or check the fontconfig set-up";
 }
 
 } // namespace nc

@@ -58,4 +58,12 @@ std::vector<FontMatch> FontLookup::facesWith(char32_t) {
     return out;
 }
 
+std::string FontLookup::whyNoneFound() {
+    return ", and the page brings no other font";
+}
+
+std::string FontLookup::advice() {
+    return "; the page's fonts folder is missing files: build it again with make web";
+}
+
 } // namespace nc
