@@ -12,6 +12,7 @@
 #include "data/ProfileManager.h"
 #include "engine/core/Core.h"
 #include "engine/platform/HostLanguage.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/platform/WindowState.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/SaveLock.h"
@@ -162,6 +163,85 @@ void tellPlayerOfFailedSave(bool windowed) {
         std::fprintf(stderr, "nitro-circuit: %s\n", notice.c_str());
 }
 
+// What a run keeps between its frames. It lives on the heap: in a browser the
+// frames go on after run() has returned.
+struct Session {
+    explicit Session(Options opts) : options(std::move(opts)) {}
+    Options options;
+    std::unique_ptr<SaveLock> saveLock;
+    Engine engine;
+    std::unique_ptr<Systems> systems;
+    bool headless = false;
+    std::string scene;
+    int quality = -1;
+    ReplayRecorder* lastRecorder = nullptr;
+    std::shared_ptr<Replay> lastReplay;
+    std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
+    bool sceneIn = false;
+    long frames = 0;
+    bool timedOut = false;
+};
+
+// One frame of the run; false when the run is over.
+bool runFrame(Session& s) {
+    const Options& o = s.options;
+    Engine& engine = s.engine;
+    if (engine.quitRequested()) return false;
+    if (o.frames && s.frames >= *o.frames) return false;
+    float dt = s.headless ? HEADLESS_FRAME : s.systems->waitForFrame();
+    if (o.step) dt = *o.step;
+    // Over the race's own choice, which it makes when it starts.
+    if (s.quality >= 0 && QualitySettings::qualityLevel() != s.quality) {
+        QualitySettings::setQualityLevel(s.quality);
+        QualitySettings::setAntiAliasing(QualitySettings::level(s.quality).defaultAntiAliasing);
+    }
+    engine.runFrame(dt);
+    ++s.frames;
+    if (!s.sceneIn && !engine.scenes().isLoading() && engine.scenes().activeScene() &&
+        engine.scenes().activeScene()->name() == s.scene) {
+        // The wall clock times the run, not the building of its first scene.
+        s.sceneIn = true;
+        s.wallStart = std::chrono::steady_clock::now();
+    }
+    tellPlayerOfFailedSave(!s.headless);
+    if (o.saveReplay) {
+        // The last race run, kept when its scene is left.
+        Scene* active = engine.scenes().activeScene();
+        s.lastRecorder = active ? active->findComponent<ReplayRecorder>() : nullptr;
+        if (s.lastRecorder && s.lastRecorder->recording()) s.lastReplay = s.lastRecorder->replay();
+    }
+    if (o.untilResult && raceOver()) return false;
+    if (o.untilResult && Time::time() > timeLimit(engine)) {
+        s.timedOut = true;
+        return false;
+    }
+    return true;
+}
+
+// After the last frame: the save, the report, the screenshot, the replay.
+int finishRun(Session& s) {
+    const Options& o = s.options;
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.wallStart).count();
+
+    // Saved first, so that the report can tell whether it was.
+    const bool saved = PreferenceStore::instance().flush();
+    int status = s.timedOut ? ExitStatus::TIMED_OUT : ExitStatus::OK;
+    if (o.screenshot && !s.systems->saveScreenshot(*o.screenshot)) status = ExitStatus::FAILED;
+    if (o.report) {
+        RaceReport report = RaceReport::collect(s.engine, s.frames, wall, s.timedOut);
+        report.saved = saved;
+        if (!writeReport(o, report.toJson())) status = ExitStatus::FAILED;
+    }
+    if (o.saveReplay && !saveReplay(*o.saveReplay, s.lastRecorder, s.lastReplay)) status = ExitStatus::FAILED;
+    if (!saved) {
+        std::fprintf(stderr, "nitro-circuit: the progress of this run could not be saved to %s\n",
+                     PreferenceStore::instance().path().c_str());
+        tellPlayerOfFailedSave(!s.headless);
+        return ExitStatus::NOT_SAVED;
+    }
+    return status;
+}
+
 } // namespace
 
 int run(int argc, char** argv) {
@@ -171,7 +251,8 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "nitro-circuit: %s\n", parsed.error.c_str());
         return ExitStatus::BAD_USAGE;
     }
-    const Options& o = parsed.options;
+    auto session = std::make_shared<Session>(parsed.options);
+    const Options& o = session->options;
     if (o.help) {
         std::fputs(usageText(), stdout);
         return ExitStatus::OK;
@@ -188,9 +269,8 @@ int run(int argc, char** argv) {
     if (o.careerSim) return runCareerSim(o);
     std::shared_ptr<Replay> replay;
     if (o.replay && !loadReplay(*o.replay, replay)) return ExitStatus::BAD_USAGE;
-    // Held until the process ends: one game per save file.
-    std::unique_ptr<SaveLock> saveLock;
-    if (int status = openSaveFile(o, saveLock); status != ExitStatus::OK) return status;
+    // Held until the run ends: one game per save file.
+    if (int status = openSaveFile(o, session->saveLock); status != ExitStatus::OK) return status;
     // A window without a font is a blank game: say why and stop. Headless
     // runs draw no text and go on.
     if (!o.headless && !o.checkContent) {
@@ -202,19 +282,20 @@ int run(int argc, char** argv) {
     if (o.lang) HostLanguage::setLanguage(*o.lang);
     Random::seed(o.seed ? *o.seed
                         : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    Engine engine;
-    bool headless = o.headless || o.checkContent;
+    Engine& engine = session->engine;
+    const bool headless = session->headless = o.headless || o.checkContent;
     engine.setHeadless(headless);
-    Systems systems(engine, o, headless, WindowState::besideSave(PreferenceStore::instance().path()));
-    if (!systems.startError().empty()) {
-        std::fprintf(stderr, "nitro-circuit: %s\n", systems.startError().c_str());
+    session->systems = std::make_unique<Systems>(engine, o, headless,
+                                                 WindowState::besideSave(PreferenceStore::instance().path()));
+    if (!session->systems->startError().empty()) {
+        std::fprintf(stderr, "nitro-circuit: %s\n", session->systems->startError().c_str());
         return ExitStatus::FAILED;
     }
     content::registerAll();
 
     if (o.checkContent) return content::runContentCheck(std::cout) == 0 ? 0 : 1;
 
-    std::string scene = startScene(o, engine.scenes());
+    std::string& scene = session->scene = startScene(o, engine.scenes());
     if (scene.rfind(RACE_SCENE_PREFIX, 0) == 0) {
         // A race started from the command line is a quick race on that map
         // unless a career level is given.
@@ -240,10 +321,10 @@ int run(int argc, char** argv) {
         if (car >= 0 && car < static_cast<int>(user->CarProfile().size()))
             user->CarProfile()[static_cast<std::size_t>(car)].setColor(*o.paint);
     }
-    int quality = -1;
     if (o.quality) {
         const auto& names = QualitySettings::names();
-        quality = static_cast<int>(std::find(names.begin(), names.end(), *o.quality) - names.begin());
+        session->quality =
+            static_cast<int>(std::find(names.begin(), names.end(), *o.quality) - names.begin());
     }
     if (!engine.scenes().hasScene(scene)) {
         std::fprintf(stderr, "nitro-circuit: unknown scene \"%s\"; scenes are:", scene.c_str());
@@ -257,61 +338,8 @@ int run(int argc, char** argv) {
     SceneLoader::scene = scene;
     content::installSceneLoader();
 
-    ReplayRecorder* lastRecorder = nullptr;
-    std::shared_ptr<Replay> lastReplay;
-    auto wallStart = std::chrono::steady_clock::now();
-    bool sceneIn = false;
-    long frames = 0;
-    bool timedOut = false;
-    while (!engine.quitRequested()) {
-        if (o.frames && frames >= *o.frames) break;
-        float dt = headless ? HEADLESS_FRAME : systems.waitForFrame();
-        if (o.step) dt = *o.step;
-        // Over the race's own choice, which it makes when it starts.
-        if (quality >= 0 && QualitySettings::qualityLevel() != quality) {
-            QualitySettings::setQualityLevel(quality);
-            QualitySettings::setAntiAliasing(QualitySettings::level(quality).defaultAntiAliasing);
-        }
-        engine.runFrame(dt);
-        ++frames;
-        if (!sceneIn && !engine.scenes().isLoading() && engine.scenes().activeScene() &&
-            engine.scenes().activeScene()->name() == scene) {
-            // The wall clock times the run, not the building of its first scene.
-            sceneIn = true;
-            wallStart = std::chrono::steady_clock::now();
-        }
-        tellPlayerOfFailedSave(!headless);
-        if (o.saveReplay) {
-            // The last race run, kept when its scene is left.
-            Scene* active = engine.scenes().activeScene();
-            lastRecorder = active ? active->findComponent<ReplayRecorder>() : nullptr;
-            if (lastRecorder && lastRecorder->recording()) lastReplay = lastRecorder->replay();
-        }
-        if (o.untilResult && raceOver()) break;
-        if (o.untilResult && Time::time() > timeLimit(engine)) {
-            timedOut = true;
-            break;
-        }
-    }
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-
-    // Saved first, so that the report can tell whether it was.
-    const bool saved = PreferenceStore::instance().flush();
-    int status = timedOut ? ExitStatus::TIMED_OUT : ExitStatus::OK;
-    if (o.screenshot && !systems.saveScreenshot(*o.screenshot)) status = ExitStatus::FAILED;
-    if (o.report) {
-        RaceReport report = RaceReport::collect(engine, frames, wall, timedOut);
-        report.saved = saved;
-        if (!writeReport(o, report.toJson())) status = ExitStatus::FAILED;
-    }
-    if (o.saveReplay && !saveReplay(*o.saveReplay, lastRecorder, lastReplay)) status = ExitStatus::FAILED;
-    if (!saved) {
-        std::fprintf(stderr, "nitro-circuit: the progress of this run could not be saved to %s\n",
-                     PreferenceStore::instance().path().c_str());
-        tellPlayerOfFailedSave(!headless);
-        return ExitStatus::NOT_SAVED;
-    }
-    return status;
+    session->wallStart = std::chrono::steady_clock::now();
+    return MainLoop::run([session] { return runFrame(*session); }, [session] { return finishRun(*session); });
 }
 
 } // namespace nc::app

@@ -296,4 +296,16 @@ std::shared_ptr<Texture> minimapTexture(int width, int height, const std::vector
     return r.toTexture();
 }
 
+std::shared_ptr<Texture> appIcon(int pixels) {
+    // Drawn on a 64-unit square, whatever the pixel size.
+    const float size = 64;
+    Raster r(size, size, static_cast<float>(pixels) / size);
+    const Vec2 c(size / 2);
+    r.fill([=](Vec2 p) { return sdRoundRect(p, c, Vec2(size / 2), 0); }, Rgba{0.063f, 0.075f, 0.11f, 1});
+    r.fill([=](Vec2 p) { return sdCircle(p, c, 25); }, withAlpha(PANEL, 0.9f));
+    r.stroke([=](Vec2 p) { return sdCircle(p, c, 25); }, 2.5f, withAlpha(CYAN, 0.95f));
+    drawFlame(r, Vec2(c.x - 1, c.y + 1), 0.72f, true);
+    return r.toTexture();
+}
+
 } // namespace nc::hud

@@ -48,5 +48,9 @@ void assignHudArt(MenuRenderer& hud, float scale = HUD_ART_SCALE,
 // world rectangle still covers it exactly.
 std::shared_ptr<Texture> minimapTexture(int width, int height, const std::vector<uint8_t>& rgba, float scale);
 
+// The game's icon for a home screen: the nitro flame on the HUD's dark
+// panel, square, `pixels` wide, with a safe margin for round masks.
+std::shared_ptr<Texture> appIcon(int pixels);
+
 } // namespace hud
 } // namespace nc
