@@ -80,13 +80,14 @@ std::string InfoRenderer::lapTimeText(float seconds) {
 
 std::string InfoRenderer::gapText(float seconds) {
     if (!(seconds > 0)) seconds = 0;
-    int tenths = wholePart(seconds * 10.0f);
+    // To the nearest tenth: a gap of 0.69 s reads 0.7.
+    int tenths = wholePart(std::round(seconds * 10.0f));
     if (tenths < 600) {
         char text[32];
         std::snprintf(text, sizeof text, "%d.%d", tenths / 10, tenths % 10);
         return text;
     }
-    return lapTimeText(seconds);
+    return lapTimeText(tenths / 10.0f + 0.01f);
 }
 
 std::string InfoRenderer::speedText(float currentSpeed) {
@@ -238,7 +239,9 @@ void InfoRenderer::drawGaps() {
         if (gap >= 0) {
             gui::drawTexture(aheadIconPos, m.aheadIcon);
             style.textColor = WHITE;
-            gui::label(aheadPos, "+" + gapText(gap), style);
+            std::string text = gapText(gap);
+            text.insert(text.begin(), '+');
+            gui::label(aheadPos, text, style);
         }
     }
     if (at + 1 < static_cast<int>(order.size())) {
@@ -247,7 +250,9 @@ void InfoRenderer::drawGaps() {
         if (gap >= 0) {
             gui::drawTexture(behindIconPos, m.behindIcon);
             style.textColor = ICE;
-            gui::label(behindPos, "-" + gapText(gap), style);
+            std::string text = gapText(gap);
+            text.insert(text.begin(), '-');
+            gui::label(behindPos, text, style);
         }
     }
 }

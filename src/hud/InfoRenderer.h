@@ -68,7 +68,7 @@ public:
     float speedBarWidth(float speed, float topSpeed) const;
     // A lap time as minutes, seconds and tenths: 83.46 s shows 1:23.4.
     static std::string lapTimeText(float seconds);
-    // A gap in seconds and tenths, with minutes from a minute on: 1.44 shows 1.4, 75 shows 1:15.0.
+    // A gap to the nearest tenth, with minutes from a minute on: 1.44 shows 1.4, 75 shows 1:15.0.
     static std::string gapText(float seconds);
 
 private:

@@ -19,7 +19,8 @@ void RaceGaps::observe(int car, float clock, float driven) {
         if (clock < last.clock) {
             h.size = 0;
             h.head = 0;
-        } else if (clock - last.clock < SAMPLE_INTERVAL) {
+        } else if (clock - last.clock <
+                   SAMPLE_INTERVAL * 0.999f) { // a hair of slack for the clock's rounding
             return;
         }
     }
