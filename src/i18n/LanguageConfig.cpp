@@ -105,7 +105,6 @@ constexpr const char* PHRASES[][2] = {
     {"名次", "POS"},
     {"圈", "LAP"},
     {"最后一圈", "FINAL LAP"},
-    {"最佳", "BEST"},
     {"暂停", "PAUSE"},
     {"音乐", "MUSIC"},
     {"音效", "SOUND"},

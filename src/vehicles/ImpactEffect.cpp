@@ -17,6 +17,8 @@ namespace nc {
 namespace {
 
 constexpr Vec3 UP{0, 1, 0};
+// The glow sits over the contact, high enough to show over the car's roof.
+constexpr float GLOW_LIFT = 1.3f;
 
 } // namespace
 
@@ -55,17 +57,24 @@ void ImpactEffect::knock(const Vec3& point, const Vec3& away, float s) {
         flashPeak_ = s;
         flashAge_ = 0;
     }
-    // Out of the contact and a little up, as sparks skip off the road.
-    Vec3 dir = math::normalizeSafe(away + UP * 0.35f);
-    if (glm::length(dir) < 0.5f) dir = UP;
-    Quat facing = math::lookRotation(dir, std::fabs(dir.y) > 0.95f ? Vec3(0, 0, 1) : UP);
+    // Three sprays, up and out to either side of the car: thrown along the
+    // contact they would fly into the car's own body, and a knock at the
+    // nose would be hidden from the chase camera behind it.
     if (sparks) {
+        Vec3 side = math::normalizeSafe(glm::cross(UP, away));
+        if (glm::length(side) < 0.5f) side = transform().right();
+        const int total = sparkCount(s);
+        const Vec3 sprays[3] = {UP + away * 0.4f, UP * 0.6f + side, UP * 0.6f - side};
         sparks->transform().setPosition(point);
-        sparks->transform().setRotation(facing);
-        sparks->emit(sparkCount(s));
+        for (int k = 0; k < 3; ++k) {
+            Vec3 dir = math::normalizeSafe(sprays[k]);
+            sparks->transform().setRotation(
+                math::lookRotation(dir, std::fabs(dir.y) > 0.95f ? transform().forward() : UP));
+            sparks->emit(total / 3 + (k < total % 3 ? 1 : 0));
+        }
     }
     if (glow) {
-        glow->transform().setPosition(point);
+        glow->transform().setPosition(point + UP * GLOW_LIFT);
         glow->startSize = MIN_GLOW_SIZE + (MAX_GLOW_SIZE - MIN_GLOW_SIZE) * s;
         glow->emit(1);
     }
@@ -84,7 +93,9 @@ void ImpactEffect::onCollisionEnter(const Collision& collision) {
         point = collision.getContact(0).point;
         away = collision.getContact(0).normal;
     }
-    Log::debug("Knock at " + std::to_string(closing) + " m/s against " + collision.gameObject->name());
+    Log::debug("Knock at " + std::to_string(closing) + " m/s against " + collision.gameObject->name() +
+               " in frame " + std::to_string(Time::frameCount()) + ", " +
+               std::to_string(collision.contactCount()) + " points");
     knock(point, away, s);
 }
 

@@ -24,10 +24,10 @@ public:
     static constexpr float MIN_IMPACT = 1.5f;
     static constexpr float FULL_IMPACT = 16.0f;
     static constexpr int MIN_SPARKS = 8;
-    static constexpr int MAX_SPARKS = 64;
+    static constexpr int MAX_SPARKS = 90;
     // Seconds a flash takes to fade; its brightness follows the knock.
     static constexpr float FLASH_TIME = 0.3f;
-    static constexpr float MIN_GLOW_SIZE = 1.0f, MAX_GLOW_SIZE = 3.5f;
+    static constexpr float MIN_GLOW_SIZE = 1.2f, MAX_GLOW_SIZE = 4.5f;
 
     // How fast the two sides closed along the contact's normal (m/s); the
     // whole relative speed when the contact has no point.

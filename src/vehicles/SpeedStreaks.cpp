@@ -26,9 +26,9 @@ constexpr float FADE_IN = 18.0f;
 constexpr float TELEPORT_SPEED = 160.0f;
 constexpr float ROAD_SHARE = 0.35f;
 constexpr float AIR_WIDTH = 0.045f;
-constexpr float ROAD_WIDTH = 0.1f;
-constexpr float AIR_ALPHA = 0.6f;
-constexpr float ROAD_ALPHA = 0.4f;
+constexpr float ROAD_WIDTH = 0.16f;
+constexpr float AIR_ALPHA = 0.75f;
+constexpr float ROAD_ALPHA = 0.65f;
 const Vec4 AIR_COLOUR{0.82f, 0.94f, 1.0f, 1.0f};
 const Vec4 ROAD_COLOUR{1.0f, 1.0f, 1.0f, 1.0f};
 
