@@ -2,6 +2,7 @@
 
 #include "app/CareerSim.h"
 #include "app/CommandLine.h"
+#include "app/OutputFiles.h"
 #include "app/RaceReport.h"
 #include "app/ReplayFiles.h"
 #include "app/Systems.h"
@@ -15,6 +16,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/SaveLock.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/text/Font.h"
 #include "frontend/SceneLoader.h"
 #include "race/CareerLevels.h"
 #include "race/Game.h"
@@ -31,9 +33,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 namespace nc::app {
 
@@ -95,17 +97,22 @@ bool raceOver() {
 }
 
 bool writeReport(const Options& o, const std::string& json) {
-    if (*o.report == "-") {
-        std::cout << json << std::endl;
-        return true;
-    }
-    std::ofstream out(*o.report);
-    out << json << "\n";
-    if (!out) {
-        std::fprintf(stderr, "nitro-circuit: cannot write the report to %s\n", o.report->c_str());
+    std::string error;
+    if (!writeOutput(*o.report, json + "\n", error)) {
+        std::fprintf(stderr, "nitro-circuit: the report was not written: %s\n", error.c_str());
         return false;
     }
     return true;
+}
+
+// The saves a run's outputs must never hit: the one it plays on and, for the
+// simulator (which plays on a save of its own), the player's.
+std::vector<std::filesystem::path> savesToKeep(const Options& o) {
+    std::vector<std::filesystem::path> saves;
+    if (o.prefs) saves.emplace_back(*o.prefs);
+    if (!o.prefs || o.careerSim) saves.push_back(PreferenceStore::defaultPath());
+    saves.erase(std::remove(saves.begin(), saves.end(), std::filesystem::path()), saves.end());
+    return saves;
 }
 
 // Why the game cannot start on its save file: on standard error, and in a
@@ -158,6 +165,7 @@ void tellPlayerOfFailedSave(bool windowed) {
 } // namespace
 
 int run(int argc, char** argv) {
+    plugClosedStandardStreams();
     ParseResult parsed = parseCommandLine(argc, argv);
     if (!parsed.ok()) {
         std::fprintf(stderr, "nitro-circuit: %s\n", parsed.error.c_str());
@@ -170,6 +178,12 @@ int run(int argc, char** argv) {
     }
     // A file-size limit must fail a write (handled), not end the game mid-save.
     std::signal(SIGXFSZ, SIG_IGN);
+    for (const std::filesystem::path& save : savesToKeep(o)) {
+        if (std::string refusal = outputsOverSave(o, save); !refusal.empty()) {
+            std::fprintf(stderr, "nitro-circuit: %s\n", refusal.c_str());
+            return ExitStatus::BAD_USAGE;
+        }
+    }
     // The simulator plays on a new save of its own, never the player's.
     if (o.careerSim) return runCareerSim(o);
     std::shared_ptr<Replay> replay;
@@ -177,6 +191,12 @@ int run(int argc, char** argv) {
     // Held until the process ends: one game per save file.
     std::unique_ptr<SaveLock> saveLock;
     if (int status = openSaveFile(o, saveLock); status != ExitStatus::OK) return status;
+    // A window without a font is a blank game: say why and stop. Headless
+    // runs draw no text and go on.
+    if (!o.headless && !o.checkContent) {
+        if (std::string missing = Font::defaultFontMissing(); !missing.empty())
+            return refuseToStart(o, ExitStatus::FAILED, missing);
+    }
 
     // The host's display language: --lang wins over the locale.
     if (o.lang) HostLanguage::setLanguage(*o.lang);

@@ -1,6 +1,7 @@
 #include "app/CareerSim.h"
 
 #include "app/CommandLine.h"
+#include "app/OutputFiles.h"
 #include "app/Systems.h"
 #include "content/Content.h"
 #include "content/scenes/RaceScene.h"
@@ -22,12 +23,13 @@
 #include "vehicles/EnemyCarController.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <numeric>
 #include <sstream>
 #include <unistd.h>
@@ -175,57 +177,44 @@ std::string fixed(double value, int decimals) {
 }
 
 bool writeText(const std::string& target, const std::string& text) {
-    if (target == "-") {
-        std::cout << text << std::flush;
-        return true;
-    }
-    std::ofstream out(target);
-    out << text;
-    out.flush();
-    if (!out) {
-        std::fprintf(stderr, "nitro-circuit: cannot write the report to %s\n", target.c_str());
+    std::string error;
+    if (!writeOutput(target, text, error)) {
+        std::fprintf(stderr, "nitro-circuit: the report was not written: %s\n", error.c_str());
         return false;
     }
     return true;
 }
 
-// The save the simulator plays on: the file given, which must be new, or a
-// scratch file removed at the end. A player's own progress is never touched.
-class SimSave {
-public:
-    explicit SimSave(const std::optional<std::string>& file) {
-        if (file) {
-            path_ = *file;
-            std::error_code ec;
-            if (std::filesystem::exists(path_, ec) && std::filesystem::file_size(path_, ec) > 0)
-                error_ = "--career-sim starts from a fresh save and will not overwrite " + *file +
-                         "; give a file that does not exist yet";
-            return;
-        }
-        path_ = std::filesystem::temp_directory_path() /
-                ("nitro-circuit-career-sim-" + std::to_string(static_cast<long>(getpid())) + ".json");
-        std::error_code ec;
-        std::filesystem::remove(path_, ec);
-        scratch_ = true;
-    }
-    ~SimSave() {
-        if (!scratch_) return;
-        PreferenceStore::close();
-        std::error_code ec;
-        std::filesystem::remove(path_, ec);
-    }
-    SimSave(const SimSave&) = delete;
-    SimSave& operator=(const SimSave&) = delete;
-    const std::string& error() const { return error_; }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-    std::string error_;
-    bool scratch_ = false;
-};
-
 } // namespace
+
+SimSave::SimSave(const std::optional<std::string>& file) {
+    if (file) {
+        path_ = *file;
+        std::error_code ec;
+        if (std::filesystem::exists(path_, ec) && std::filesystem::file_size(path_, ec) > 0)
+            error_ = "--career-sim starts from a fresh save and will not overwrite " + *file +
+                     "; give a file that does not exist yet";
+        return;
+    }
+    // A fixed name in a shared folder could be a link planted there in advance.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        (tmp && *tmp ? std::string(tmp) : std::string("/tmp")) + "/nitro-circuit-career-sim-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        error_ = "cannot make a folder for the simulator's scratch save (" + pattern +
+                 "): " + std::strerror(errno);
+        return;
+    }
+    scratchFolder_ = pattern;
+    path_ = scratchFolder_ / "prefs.json";
+}
+
+SimSave::~SimSave() {
+    if (scratchFolder_.empty()) return;
+    PreferenceStore::close();
+    std::error_code ec;
+    std::filesystem::remove_all(scratchFolder_, ec);
+}
 
 int CareerSim::Report::levelsFinished() const {
     return static_cast<int>(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +79,26 @@ public:
     // The spending policy on the profile; what it bought, one entry per purchase.
     static std::vector<std::string> spend(UserProfile& user);
     static std::string describeGarage(const UserProfile& user);
+};
+
+// The save the simulator plays on: the file given, which must be new, or a
+// scratch save in a fresh folder only this user can enter (under $TMPDIR, else
+// /tmp), removed with everything in it at the end. A player's own progress is
+// never touched.
+class SimSave {
+public:
+    explicit SimSave(const std::optional<std::string>& file);
+    ~SimSave();
+    SimSave(const SimSave&) = delete;
+    SimSave& operator=(const SimSave&) = delete;
+    // Why the run cannot start, or empty.
+    const std::string& error() const { return error_; }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path scratchFolder_; // empty when the file was given
+    std::string error_;
 };
 
 // --career-sim: the whole run (engine, scratch save, races, report); the exit status.

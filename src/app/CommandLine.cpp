@@ -233,7 +233,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             std::string_view v;
             good = value(v);
             if (good && v != "break" && v != "instant") {
-                r.error = "bad value for --ads: \"" + std::string(v) + "\" (expected break or instant)";
+                r.error = "bad value for --ads: \"" + echoed(v) + "\" (expected break or instant)";
                 good = false;
             } else if (good) {
                 o.instantAds = v == "instant";

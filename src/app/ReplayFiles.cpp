@@ -1,5 +1,6 @@
 #include "app/ReplayFiles.h"
 
+#include "engine/prefs/PreferenceStore.h"
 #include "race/GameData.h"
 #include "race/Replay.h"
 #include "race/ReplayRecorder.h"
@@ -34,6 +35,13 @@ bool saveReplay(const std::string& file, ReplayRecorder* recorder, const std::sh
     if (!last || last->frameCount() == 0) {
         std::fprintf(stderr, "nitro-circuit: no race was run, so no replay was written to %s\n",
                      file.c_str());
+        return false;
+    }
+    // A replay is written beside its file and then put in its place, which
+    // would replace a device or FIFO (--save-replay /dev/full) with a file.
+    if (std::string kind = PreferenceStore::notARegularFile(file); !kind.empty()) {
+        std::fprintf(stderr, "nitro-circuit: cannot write the replay to %s: %s\n", file.c_str(),
+                     kind.c_str());
         return false;
     }
     std::string error;

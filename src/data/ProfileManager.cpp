@@ -44,20 +44,32 @@ void ProfileManager::init() {
     userProfile = o.user.get();
     achievementProfile = o.achievements.get();
 
-    if (Profile::isFirstTime()) {
-        // A marker that says "first run" over a store full of entries is more
-        // likely damage than a new player: keep the old file before the
-        // defaults go over it.
-        PreferenceStore& store = PreferenceStore::instance();
-        const std::size_t marker = store.hasKey(Profile::FIRST_TIME_TAG) ? 1 : 0;
-        if (store.entryCount() > marker)
-            store.keepCopyBeforeOverwrite("before-defaults",
-                                          "the first-run marker is set but the store holds " +
-                                              std::to_string(store.entryCount() - marker) +
-                                              " entries; the defaults are written over them");
+    PreferenceStore& store = PreferenceStore::instance();
+    const std::size_t marker = store.hasKey(Profile::FIRST_TIME_TAG) ? 1 : 0;
+    const std::size_t held = store.entryCount() - marker;
+    if (Profile::isFirstTime() && held == 0) {
         setttings->saveDefaultValue();
         userProfile->saveDefaultValue();
         achievementProfile->saveDefaultValue();
+        Profile::saveFirstTime(false);
+    } else if (Profile::isFirstTime()) {
+        // The marker says "first run" (missing, 1 or damaged) but the save
+        // holds entries: a damaged marker, or a first run that ended while its
+        // defaults were written. Nothing there is reset; only the entries
+        // missing altogether get their starting values.
+        store.keepCopyBeforeOverwrite("before-defaults",
+                                      "the first-run marker is missing or damaged but the store holds " +
+                                          std::to_string(held) +
+                                          " entries; they are kept and only missing entries get their "
+                                          "starting values");
+        store.setOnlyAddingEntries(true);
+        setttings->saveDefaultValue();
+        userProfile->saveDefaultValue();
+        achievementProfile->saveDefaultValue();
+        store.setOnlyAddingEntries(false);
+        setttings->load();
+        userProfile->load();
+        achievementProfile->load();
         Profile::saveFirstTime(false);
     } else {
         setttings->load();

@@ -35,7 +35,9 @@ void UserProfile::load() {
     star = getInt(STAR_TAG);
     cash = getInt(CASH_TAG);
     selectedCar = getIndex(SELECTED_CAR_TAG, CAR_COUNT, 0);
-    selectedMap = getIndex(SELECTED_MAP, LEVEL_COUNT, 0);
+    // Kept as stored: each carousel wraps it onto its own ring (past the end
+    // the first panel, below it the last), and the two rings differ in length.
+    selectedMap = getInt(SELECTED_MAP);
     for (nc::CarProfile& car : carProfile)
         car.load();
     for (nc::MapProfile& level : mapProfile)

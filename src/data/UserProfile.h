@@ -41,6 +41,8 @@ public:
     void addCash(int coins);
     int SelectedCar() const { return selectedCar; }
     void setSelectedCar(int value);
+    // The career level chosen last, as stored: it may lie outside 0..35 in a
+    // damaged or edited save, and the carousels wrap it onto their rings.
     int SelectedMap() const { return selectedMap; }
     void setSelectedMap(int value);
 

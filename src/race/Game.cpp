@@ -18,6 +18,7 @@
 #include "vehicles/PlayerCarController.h"
 #include "vehicles/SoundManager.h"
 
+#include <algorithm>
 #include <string>
 
 namespace nc {
@@ -28,8 +29,12 @@ Game::GAME_STATE Game::gameState = Game::START;
 namespace {
 
 constexpr float COUNTDOWN_SPEED = 1.0f / 2.5f; // 3 countdown units take 7.5 s
-constexpr float FREEZE_DELAY = 0.6f;           // the world runs on under a new window this long
-constexpr float CLOSE_UP_TIME = 1.5f;          // game seconds of the slowed win close-up
+// The countdown's first frame follows the building of the scene, and its
+// frame time is that wait: nobody saw or heard it, so it counts as one
+// ordinary frame and the digits, the countdown sound and the start agree.
+constexpr float FIRST_COUNTDOWN_FRAME = 1.0f / 60.0f;
+constexpr float FREEZE_DELAY = 0.6f;  // the world runs on under a new window this long
+constexpr float CLOSE_UP_TIME = 1.5f; // game seconds of the slowed win close-up
 constexpr float CLOSE_UP_TIME_SCALE = 0.2f;
 
 void flushStore() {
@@ -60,6 +65,7 @@ void Game::start() {
     }
     gameState = START;
     deltaTime = 0;
+    countdownBegun = false;
     reward = 0;
     carManager = std::make_unique<CarManager>(this);
     if (menuRenderer) menuRenderer->initMiniMap();
@@ -94,7 +100,10 @@ void Game::paintPlayerCar() {
 void Game::update() {
     switch (gameState) {
     case START:
-        deltaTime += Time::deltaTime() * COUNTDOWN_SPEED;
+        deltaTime +=
+            (countdownBegun ? Time::deltaTime() : std::min(Time::deltaTime(), FIRST_COUNTDOWN_FRAME)) *
+            COUNTDOWN_SPEED;
+        countdownBegun = true;
         if (deltaTime > 0 && soundManager) soundManager->playCountDown();
         if (deltaTime > 3) {
             gameState = RUNNING;

@@ -72,6 +72,7 @@ private:
     void paintPlayerCar();
 
     float deltaTime = 0;
+    bool countdownBegun = false;
     int reward = 0;
 };
 

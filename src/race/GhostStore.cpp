@@ -1,24 +1,58 @@
 #include "race/GhostStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
+#include "race/GameData.h"
 
+#include <cmath>
 #include <system_error>
 
 namespace nc {
 
-std::filesystem::path GhostStore::fileFor(const std::filesystem::path& folder, int map) {
-    return folder / ("ghost-" + std::to_string(map) + ".ncr");
+namespace fs = std::filesystem;
+
+namespace {
+
+// The save's name when no --prefs is given; its ghosts used to be named after the map only.
+constexpr const char* DEFAULT_SAVE_NAME = "prefs.json";
+
+fs::path folderOf(const fs::path& file) {
+    fs::path dir = file.parent_path();
+    return dir.empty() ? fs::path(".") : dir;
 }
 
-std::shared_ptr<const Replay> GhostStore::load(const std::filesystem::path& folder, int map) {
-    std::filesystem::path file = fileFor(folder, map);
+fs::path oldName(const fs::path& saveFile, int map) {
+    return folderOf(saveFile) / ("ghost-" + std::to_string(map) + ".ncr");
+}
+
+bool hasRaceTime(const Replay& r) {
+    return std::isfinite(r.raceTime) && r.raceTime > 0;
+}
+
+// The file a path names once links and "." / ".." are resolved as far as it exists.
+fs::path resolved(const fs::path& file) {
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return nullptr;
+    fs::path absolute = fs::absolute(file, ec);
+    if (ec) return file.lexically_normal();
+    fs::path out = fs::weakly_canonical(absolute, ec);
+    return ec ? absolute.lexically_normal() : out;
+}
+
+// Reads one ghost file; nothing (and no log line) when it is not there.
+std::shared_ptr<const Replay> readGhost(const fs::path& file, int map, bool& present) {
+    present = false;
+    std::error_code ec;
+    if (fs::symlink_status(file, ec).type() == fs::file_type::not_found) return nullptr;
+    present = true;
     std::string error;
     auto ghost = std::make_shared<Replay>();
-    bool ok = Replay::load(file, *ghost, error);
+    bool ok = Replay::load(file, *ghost, error, GhostStore::MAX_FILE_BYTES);
     if (ok && (ghost->cars.size() != 1 || ghost->map != map || ghost->frameCount() == 0)) {
         error = file.string() + ": not a ghost of map " + std::to_string(map);
+        ok = false;
+    }
+    if (ok && !hasRaceTime(*ghost)) {
+        error = file.string() + ": the ghost has no race time";
         ok = false;
     }
     if (ok) return ghost;
@@ -26,16 +60,63 @@ std::shared_ptr<const Replay> GhostStore::load(const std::filesystem::path& fold
     return nullptr;
 }
 
+void removeLeftovers(const fs::path& saveFile, int map) {
+    const fs::path file = GhostStore::fileFor(saveFile, map);
+    SafeFile::removeStaleTemporaries(file);
+    // Older versions wrote every ghost through this one fixed name.
+    SafeFile::removeOldTemporary(oldName(saveFile, map).string() + ".tmp");
+}
+
+} // namespace
+
+fs::path GhostStore::fileFor(const fs::path& saveFile, int map) {
+    return folderOf(saveFile) / (saveFile.filename().string() + ".ghost-" + std::to_string(map) + ".ncr");
+}
+
+fs::path GhostStore::oldFileFor(const fs::path& saveFile, int map) {
+    if (saveFile.filename() != DEFAULT_SAVE_NAME) return {};
+    return oldName(saveFile, map);
+}
+
+bool GhostStore::isGhostFile(const fs::path& saveFile, const fs::path& file) {
+    const fs::path target = resolved(file);
+    std::error_code ec;
+    for (int map = 0; map < GameData::MAP_COUNT; ++map)
+        for (const fs::path& ghost : {fileFor(saveFile, map), oldFileFor(saveFile, map)}) {
+            if (ghost.empty()) continue;
+            if (resolved(ghost) == target) return true;
+            // The same file under another name (a hard link, a folder reached two ways).
+            if (fs::equivalent(ghost, file, ec) && !ec) return true;
+        }
+    return false;
+}
+
+std::shared_ptr<const Replay> GhostStore::load(const fs::path& saveFile, int map) {
+    removeLeftovers(saveFile, map);
+    bool present = false;
+    auto ghost = readGhost(fileFor(saveFile, map), map, present);
+    if (present) return ghost;
+    // Until this save keeps a ghost of its own here, the one from before ghosts had its name drives.
+    const fs::path old = oldFileFor(saveFile, map);
+    return old.empty() ? nullptr : readGhost(old, map, present);
+}
+
 bool GhostStore::isBetter(const Replay& candidate, const Replay* current) {
-    if (candidate.cars.size() != 1 || candidate.frameCount() == 0 || !(candidate.raceTime > 0)) return false;
-    if (!current) return true;
+    if (candidate.cars.size() != 1 || candidate.frameCount() == 0 || !hasRaceTime(candidate)) return false;
+    if (!current || !hasRaceTime(*current)) return true;
     if (current->laps != candidate.laps) return true;
     return candidate.raceTime < current->raceTime;
 }
 
-bool GhostStore::save(const std::filesystem::path& folder, int map, const Replay& ghost) {
+bool GhostStore::save(const fs::path& saveFile, int map, const Replay& ghost) {
+    const fs::path file = fileFor(saveFile, map);
+    if (!hasRaceTime(ghost)) {
+        Log::error("Ghost not saved to " + file.string() + ": it has no race time");
+        return false;
+    }
+    removeLeftovers(saveFile, map);
     std::string error;
-    if (ghost.save(fileFor(folder, map), error)) return true;
+    if (ghost.save(file, error)) return true;
     Log::error("Ghost not saved: " + error);
     return false;
 }

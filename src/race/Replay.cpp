@@ -1,14 +1,12 @@
 #include "race/Replay.h"
 
+#include "engine/core/SafeFile.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <fstream>
-#include <unistd.h>
 
 namespace nc {
 
@@ -27,7 +25,8 @@ constexpr size_t PICKUP_BYTES = 6;
 int32_t centimetres(float metres) {
     if (!std::isfinite(metres)) return 0;
     double cm = std::round(static_cast<double>(metres) * 100.0);
-    return static_cast<int32_t>(std::clamp(cm, -2.0e9, 2.0e9));
+    const double limit = Replay::MAX_COORD_CM;
+    return static_cast<int32_t>(std::clamp(cm, -limit, limit));
 }
 
 uint32_t packRotation(Quat q) {
@@ -120,8 +119,16 @@ private:
     size_t at_ = 0;
 };
 
-bool fitsDelta(int32_t d) {
+bool fitsDelta(int64_t d) {
     return d >= -32768 && d <= 32767;
+}
+
+bool inRange(int64_t cm) {
+    return cm >= -Replay::MAX_COORD_CM && cm <= Replay::MAX_COORD_CM;
+}
+
+bool setUpTimeInRange(float seconds) {
+    return std::isfinite(seconds) && seconds >= 0 && seconds <= Replay::MAX_SETUP_SECONDS;
 }
 
 } // namespace
@@ -277,8 +284,8 @@ std::vector<uint8_t> Replay::encode() const {
         for (size_t c = 0; c < cars.size(); ++c) {
             const Packed& p = poses_[f * cars.size() + c];
             const Packed* was = f > 0 ? &poses_[(f - 1) * cars.size() + c] : nullptr;
-            bool absolute = !was || (p.flags & ABSOLUTE) || !fitsDelta(p.x - was->x) ||
-                            !fitsDelta(p.y - was->y) || !fitsDelta(p.z - was->z);
+            bool absolute = !was || (p.flags & ABSOLUTE) || !fitsDelta(int64_t{p.x} - was->x) ||
+                            !fitsDelta(int64_t{p.y} - was->y) || !fitsDelta(int64_t{p.z} - was->z);
             w.u8(static_cast<uint8_t>(absolute ? (p.flags | ABSOLUTE) : p.flags));
             w.u8(static_cast<uint8_t>(p.steer));
             if (absolute) {
@@ -327,7 +334,7 @@ bool Replay::decode(const std::vector<uint8_t>& bytes, Replay& result, std::stri
     out.pickupCount = r.u16();
     size_t carCount = r.u8();
     if (out.map > 5 || out.mode > 2 || out.level < -1 || out.level > 35 || out.result > LOST ||
-        !std::isfinite(out.duration) || !std::isfinite(out.raceTime))
+        !setUpTimeInRange(out.duration) || !setUpTimeInRange(out.raceTime))
         return fail("the replay's race set-up is out of range");
     if (carCount < 1 || carCount > MAX_CARS)
         return fail("the replay holds " + std::to_string(carCount) + " cars");
@@ -341,18 +348,23 @@ bool Replay::decode(const std::vector<uint8_t>& bytes, Replay& result, std::stri
         if (c.model > 10) return fail("the replay names an unknown car model");
     }
     uint32_t frames = r.u32();
+    if (frames == 0) return fail("the replay has no frames");
     // Every frame takes at least its time and a delta pose per car.
     if (frames > r.left() / (2 + carCount * DELTA_POSE_BYTES))
         return fail("the replay is cut short in its frames");
     out.begin(std::move(cars), frames);
-    uint32_t ms = 0;
+    uint64_t ms = 0;
     std::vector<Packed> last(carCount);
     for (uint32_t f = 0; f < frames; ++f) {
         if (r.left() < 2) return fail("the replay is cut short in its frames");
         uint32_t step = r.u16();
         if (f > 0 && step == 0) return fail("the replay's frames do not move forward in time");
+        if (step > MAX_GAP_MS)
+            return fail("the replay has a gap of " + std::to_string(step) + " ms between frames");
         ms += step;
-        out.times_.push_back(ms);
+        if (ms > uint64_t{LONGEST_MS} + MAX_GAP_MS)
+            return fail("the replay is longer than any race it records");
+        out.times_.push_back(static_cast<uint32_t>(ms));
         for (size_t c = 0; c < carCount; ++c) {
             if (r.left() < 2) return fail("the replay is cut short in its frames");
             Packed p;
@@ -360,17 +372,24 @@ bool Replay::decode(const std::vector<uint8_t>& bytes, Replay& result, std::stri
             p.steer = static_cast<int8_t>(r.u8());
             if (p.flags & ~(NITRO | ABSOLUTE)) return fail("the replay has an unknown pose flag");
             if (f == 0 && !(p.flags & ABSOLUTE)) return fail("the replay's first frame is not whole");
+            // Widened before the step is added, and held to the range the writer keeps.
+            int64_t x, y, z;
             if (p.flags & ABSOLUTE) {
                 if (r.left() < 16) return fail("the replay is cut short in its frames");
-                p.x = static_cast<int32_t>(r.u32());
-                p.y = static_cast<int32_t>(r.u32());
-                p.z = static_cast<int32_t>(r.u32());
+                x = static_cast<int32_t>(r.u32());
+                y = static_cast<int32_t>(r.u32());
+                z = static_cast<int32_t>(r.u32());
             } else {
                 if (r.left() < 10) return fail("the replay is cut short in its frames");
-                p.x = last[c].x + static_cast<int16_t>(r.u16());
-                p.y = last[c].y + static_cast<int16_t>(r.u16());
-                p.z = last[c].z + static_cast<int16_t>(r.u16());
+                x = int64_t{last[c].x} + static_cast<int16_t>(r.u16());
+                y = int64_t{last[c].y} + static_cast<int16_t>(r.u16());
+                z = int64_t{last[c].z} + static_cast<int16_t>(r.u16());
             }
+            if (!inRange(x) || !inRange(y) || !inRange(z))
+                return fail("the replay puts a car out of the world");
+            p.x = static_cast<int32_t>(x);
+            p.y = static_cast<int32_t>(y);
+            p.z = static_cast<int32_t>(z);
             p.rotation = r.u32();
             // A delta that the writer would have stored whole keeps its mark.
             const Packed& was = last[c];
@@ -389,11 +408,16 @@ bool Replay::decode(const std::vector<uint8_t>& bytes, Replay& result, std::stri
     uint32_t events = r.u32();
     if (events != r.left() / PICKUP_BYTES || r.left() % PICKUP_BYTES != 0)
         return fail("the replay's pickup list does not match its length");
+    uint32_t lastPickupMs = 0;
     for (uint32_t e = 0; e < events; ++e) {
         Pickup p;
         p.ms = r.u32();
         p.index = r.u16();
         if (p.index >= out.pickupCount) return fail("the replay takes a pickup the scene does not have");
+        // Pickups are taken in race-clock order, within the race.
+        if (p.ms < lastPickupMs || p.ms > ms + MAX_GAP_MS)
+            return fail("the replay takes a pickup out of its race's time");
+        lastPickupMs = p.ms;
         out.pickups_.push_back(p);
     }
     result = std::move(out);
@@ -402,64 +426,22 @@ bool Replay::decode(const std::vector<uint8_t>& bytes, Replay& result, std::stri
 
 bool Replay::save(const std::filesystem::path& file, std::string& error) const {
     std::vector<uint8_t> bytes = encode();
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::string temp = file.string() + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot create " + temp + ": " + std::strerror(errno);
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = "cannot write " + temp + ": " + std::strerror(errno);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        error = "cannot sync " + temp + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        error = "cannot replace " + file.string() + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    return SafeFile::write(file, bytes.data(), bytes.size(), error);
 }
 
-bool Replay::load(const std::filesystem::path& file, Replay& out, std::string& error) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = "cannot read " + file.string() + ": " + ec.message();
-        return false;
-    }
-    if (size > MAX_FILE_BYTES) {
-        error = file.string() + " is too large to be a replay";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        error = "cannot read " + file.string();
-        return false;
-    }
+bool Replay::load(const std::filesystem::path& file, Replay& out, std::string& error, size_t maxBytes) {
+    std::vector<uint8_t> bytes;
     std::string why;
+    switch (SafeFile::read(file, std::min(maxBytes, MAX_FILE_BYTES), bytes, why)) {
+    case SafeFile::Read::MISSING:
+        error = "cannot read " + file.string() + ": " + std::strerror(ENOENT);
+        return false;
+    case SafeFile::Read::REFUSED:
+        error = "cannot read " + file.string() + ": " + why;
+        return false;
+    case SafeFile::Read::OK:
+        break;
+    }
     if (decode(bytes, out, why)) return true;
     error = file.string() + ": " + why;
     return false;

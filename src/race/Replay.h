@@ -31,6 +31,16 @@ public:
     static constexpr uint32_t SAMPLE_MS = 66;
     // A file larger than this is not a replay of ours.
     static constexpr size_t MAX_FILE_BYTES = 64u << 20;
+    // Recordings stop after two hours of race clock.
+    static constexpr uint32_t LONGEST_MS = 2 * 3600 * 1000;
+    // Frames come fifteen times a second; a pause of more than this between
+    // two of them (or before the first) is no recording of ours.
+    static constexpr uint32_t MAX_GAP_MS = 10 * 1000;
+    // Positions are kept within 10 000 km of the origin, so that a position
+    // plus any stored step still fits its 32 bits.
+    static constexpr int32_t MAX_COORD_CM = 1'000'000'000;
+    // A race set-up time (duration, race time) beyond a day is damage.
+    static constexpr float MAX_SETUP_SECONDS = 24 * 3600;
 
     enum Result : uint8_t { NONE = 0, WON = 1, LOST = 2 };
 
@@ -97,13 +107,17 @@ public:
     static Pose unpack(const Packed& p);
 
     std::vector<uint8_t> encode() const;
-    // False, with the reason, when the bytes are not a whole replay of this version.
+    // False, with the reason, when the bytes are not a whole replay of this
+    // version: no frames, a count, position, time or gap out of range.
     static bool decode(const std::vector<uint8_t>& bytes, Replay& out, std::string& error);
 
-    // Written beside, synced and renamed over the old file, so a crash
-    // leaves the old file or the new one, whole.
+    // Written to a fresh temporary file beside it (never through a link),
+    // synced and renamed over the old file, so a crash leaves the old file or
+    // the new one, whole.
     bool save(const std::filesystem::path& file, std::string& error) const;
-    static bool load(const std::filesystem::path& file, Replay& out, std::string& error);
+    // Only a regular file of at most `maxBytes` is read.
+    static bool load(const std::filesystem::path& file, Replay& out, std::string& error,
+                     size_t maxBytes = MAX_FILE_BYTES);
 
     bool operator==(const Replay& other) const { return encode() == other.encode(); }
 

@@ -14,9 +14,8 @@
 namespace nc {
 
 namespace {
-// Room for ten minutes of race before the frame list grows; two hours at most.
+// Room for ten minutes of race before the frame list grows.
 constexpr size_t RESERVED_FRAMES = 10 * 60 * 1000 / Replay::SAMPLE_MS;
-constexpr uint32_t LONGEST_MS = 2 * 3600 * 1000;
 } // namespace
 
 ReplayRecorder::ReplayRecorder()
@@ -112,7 +111,7 @@ void ReplayRecorder::update() {
         begin();
     }
     uint32_t ms = clockMs();
-    if (state == Game::WIN || state == Game::LOSE || ms >= LONGEST_MS) {
+    if (state == Game::WIN || state == Game::LOSE || ms >= Replay::LONGEST_MS) {
         finishNow();
         return;
     }

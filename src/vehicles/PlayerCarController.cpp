@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
 #include "race/CarManager.h"
@@ -26,7 +27,7 @@ Game* findGame() {
     return manager ? manager->getComponent<Game>() : nullptr;
 }
 
-// Unity-style quaternion lerp: takes the shorter way round, then normalises.
+// Quaternion lerp: takes the shorter way round, then normalises.
 Quat nlerp(const Quat& a, const Quat& b, float t) {
     Quat target = glm::dot(a, b) < 0 ? -b : b;
     Quat q = a * (1 - t) + target * t;
@@ -64,10 +65,15 @@ void PlayerCarController::update() {
     carData->setAxis(applyDeadZone(readSteering()));
 
     carData->setNitroBar(carData->NitroBar() + dt);
+    // The whoosh as the nitro fires, once per burst.
+    if (carData->IsNitroUsing() && !wasNitroUsing) {
+        if (SoundManager* s = sounds()) s->playNitro();
+    }
     if (carData->IsNitroUsing()) {
         carData->setNitroBar(carData->NitroBar() - dt * carData->NitroRate());
         if (carData->NitroBar() <= 0) carData->activateNitro(false);
     }
+    wasNitroUsing = carData->IsNitroUsing();
 
     if (carData->CurrentSpeed() * 3 >= 300 && ProfileManager::achievementProfile)
         ProfileManager::achievementProfile->setIsReachTopSpeed(true);
@@ -101,7 +107,9 @@ SoundManager* PlayerCarController::sounds() const {
 
 void PlayerCarController::UpdateTorque(bool isBrake) {
     if (isBrake) {
-        if (SoundManager* s = sounds()) s->playBrake();
+        // Tyres only squeal when there is speed to scrub off.
+        if (carData->CurrentSpeed() >= SQUEAL_MIN_SPEED)
+            if (SoundManager* s = sounds()) s->playBrake();
         carData->runningBackward();
     } else {
         carData->runningForward();
@@ -135,9 +143,19 @@ void PlayerCarController::reachCheckPoint(Collider& checkPoint) {
     numberCheckPoint += 1;
 }
 
-void PlayerCarController::collisionOther(const Collision& /*collision*/) {
+float PlayerCarController::impactSpeed(const Collision& collision) {
+    // The closing speed along the contact normal; a glancing touch is soft.
+    if (collision.contactCount() > 0) {
+        const Vec3& n = collision.getContact(0).normal;
+        if (glm::length(n) > 1e-6f) return std::fabs(glm::dot(collision.relativeVelocity, glm::normalize(n)));
+    }
+    return glm::length(collision.relativeVelocity);
+}
+
+void PlayerCarController::collisionOther(const Collision& collision) {
     if (ProfileManager::setttings && ProfileManager::setttings->IsVibrate()) Input::vibrate();
     isCrash = true;
+    if (SoundManager* s = sounds()) s->playContact(impactSpeed(collision));
 }
 
 void PlayerCarController::changeCarDirection() {

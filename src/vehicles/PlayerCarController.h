@@ -20,6 +20,8 @@ public:
     // Stuck: every velocity component below this for more than STUCK_TIME.
     static constexpr float STUCK_SPEED = 10.0f;
     static constexpr float STUCK_TIME = 2.0f;
+    // Below this speed (m/s) the brake makes no squeal.
+    static constexpr float SQUEAL_MIN_SPEED = 15.0f;
 
     Game* game = nullptr;
     PathChangingController* pathChanger = nullptr;
@@ -40,6 +42,8 @@ public:
     void processItem(Collider& item);
     void reachCheckPoint(Collider& checkPoint);
     void collisionOther(const Collision& collision);
+    // How hard a contact is: the closing speed along its normal, m/s.
+    static float impactSpeed(const Collision& collision);
     void changeCarDirection();
 
     // The steering input after the dead zone.
@@ -55,6 +59,7 @@ public:
 
 private:
     SoundManager* sounds() const;
+    bool wasNitroUsing = false;
 };
 
 } // namespace nc

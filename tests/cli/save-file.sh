@@ -20,7 +20,15 @@ second_game)
   "$game" --headless --scene MainMenu --frames 100000000 --prefs "$prefs" >/dev/null 2>&1 &
   first=$!
   trap 'kill -9 "$first" 2>/dev/null; rm -rf "$dir"' EXIT
-  until ! flock -n "$prefs.lock" true 2>/dev/null; do
+  # Wait until the first game holds its lock. Asked through /proc/locks: a check
+  # that took the lock itself could be holding it just as the game tries, and
+  # the game would rightly refuse to start.
+  held() {
+    local inode
+    inode=$(stat -c %i "$prefs.lock" 2>/dev/null) || return 1
+    grep -q "FLOCK .*:$inode " /proc/locks
+  }
+  until held; do
     kill -0 "$first" 2>/dev/null || fail "the first game ended early"
     sleep 0.05
   done
@@ -96,10 +104,41 @@ saved_report)
   ;;
 stale_temp)
   "$game" "${short_run[@]}" --prefs "$prefs" >/dev/null 2>&1 || fail "could not make a save"
-  head -c 100000 /dev/zero >"$prefs.tmp-k9Xq2w"
+  head -c 100000 /dev/zero >"$prefs.tmp-nc5e1f00c0ffee0042"
+  # A save the player keeps under a name like a temporary file's is not one.
+  cp "$prefs" "$prefs.tmp-backup"
   run "$game" "${short_run[@]}" --prefs "$prefs"
   expect_status 0
-  [ ! -e "$prefs.tmp-k9Xq2w" ] || fail "the dead writer's temporary file is still there"
+  [ ! -e "$prefs.tmp-nc5e1f00c0ffee0042" ] || fail "the dead writer's temporary file is still there"
+  cmp -s "$prefs" "$prefs.tmp-backup" || fail "the player's own copy was removed or changed"
+  ;;
+deep_save)
+  # Valid JSON nested 100000 deep: set aside like any damaged save, and the game starts.
+  repeat() { head -c 100000 /dev/zero | tr '\0' "$1"; }
+  { printf '{"format": 1, "text": {"x": '; repeat '['; repeat ']'; printf '}, "int": {}}'; } >"$prefs"
+  before=$(sha256sum <"$prefs")
+  for attempt in 1 2; do
+    run "$game" "${short_run[@]}" --prefs "$prefs"
+    expect_status 0
+  done
+  aside=$(ls "$dir" | grep corrupt)
+  [ "$(echo "$aside" | wc -l)" -eq 1 ] && [ -n "$aside" ] || fail "expected one file set aside: $(ls "$dir")"
+  [ "$(sha256sum <"$dir/$aside")" = "$before" ] || fail "the file set aside was changed"
+  grep -q '"isFirstTime": 0' "$prefs" || fail "no fresh save took its place"
+  ;;
+damaged_marker)
+  # A save with progress whose first-run marker is damaged keeps the progress.
+  run "$game" "${race[@]}" --prefs "$prefs"
+  expect_status 0
+  cash=$(grep -o '"cash":[0-9-]*' <<<"$out" | head -n 1 | cut -d: -f2)
+  [ "${cash:-0}" -gt 0 ] || fail "the first race earned nothing to keep"
+  sed -i 's/"isFirstTime": 0/"isFirstTime": true/' "$prefs"
+  grep -q '"isFirstTime": true' "$prefs" || fail "could not damage the marker"
+  run "$game" "${race[@]}" --prefs "$prefs"
+  expect_status 0
+  again=$(grep -o '"cash":[0-9-]*' <<<"$out" | head -n 1 | cut -d: -f2)
+  [ "${again:-0}" -gt "$cash" ] || fail "cash went from $cash to $again: the progress was reset"
+  grep -q '"isFirstTime": 0' "$prefs" || fail "the marker was not set again"
   ;;
 no_home)
   # HOME unset and no passwd entry for the user: refused unless --prefs is given.

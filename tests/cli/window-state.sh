@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # window-state.sh XVFB_RUN GAME DIR: full screen and the window's size are
 # remembered between starts in the plain file beside the save, with no
-# window manager on the display, and a damaged file is ignored.
+# window manager on the display, and a damaged file, or something that is no
+# file at all, is ignored.
 set -u
 xvfb="$1"; game="$2"; dir="$3/window-state"
 rm -rf "$dir"
@@ -13,7 +14,7 @@ size() {
 }
 run() {
     rm -f "$dir/shot.png"
-    SDL_AUDIODRIVER=dummy "$xvfb" -a -s "-screen 0 1024x768x24" "$game" --scene MainMenu --frames 5 \
+    SDL_AUDIODRIVER=dummy timeout 120 "$xvfb" -a -s "-screen 0 1024x768x24" "$game" --scene MainMenu --frames 5 \
         --prefs "$dir/prefs.json" --screenshot "$dir/shot.png" "$@" >"$dir/log.txt" 2>&1
     status=$?
     if [ "$status" -ne 0 ]; then
@@ -45,4 +46,13 @@ expect 640x400 "a remembered window size"
 printf 'width 640\nheight 4OO\nfull' >"$dir/window.txt"
 run
 expect 800x480 "a damaged file"
-echo "window state remembered and a damaged file ignored"
+# No wait on a FIFO and no endless read from a device: the start goes on at once.
+rm -f "$dir/window.txt"
+mkfifo "$dir/window.txt"
+run
+expect 800x480 "a FIFO at the window file"
+rm -f "$dir/window.txt"
+ln -s /dev/zero "$dir/window.txt"
+run
+expect 800x480 "a link to /dev/zero at the window file"
+echo "window state remembered; a damaged file, a FIFO and a device ignored"

@@ -38,7 +38,7 @@ std::shared_ptr<Texture> ghostDot() {
 void GhostCar::start() {
     quickRace_ = GameData::level == -1;
     if (!quickRace_) return;
-    ghost_ = GhostStore::load(folder, map);
+    ghost_ = GhostStore::load(saveFile, map);
     if (!ghost_ || !RecordProfile().ghostsOn()) return;
     puppet_ = ReplayPuppet::create(ghost_->cars[0], "Ghost", ALPHA);
     puppet_.pose(ghost_->pose(0, 0));
@@ -69,7 +69,7 @@ void GhostCar::keepIfBest() {
     Replay candidate = recorder->replay()->onlyCar(0);
     candidate.raceTime = records->result().raceTime;
     if (!GhostStore::isBetter(candidate, ghost_.get())) return;
-    saved_ = GhostStore::save(folder, map, candidate);
+    saved_ = GhostStore::save(saveFile, map, candidate);
 }
 
 void GhostCar::onGUI() {

@@ -30,7 +30,7 @@ public:
     ReplayRecorder* recorder = nullptr;
     RaceRecords* records = nullptr;
     MenuRenderer* hud = nullptr;
-    std::filesystem::path folder; // beside the save
+    std::filesystem::path saveFile; // its ghosts are kept beside it, named after it
     int map = 0;
 
     const std::shared_ptr<const Replay>& ghost() const { return ghost_; }

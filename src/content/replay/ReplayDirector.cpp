@@ -4,6 +4,7 @@
 #include "content/replay/ReplayCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
@@ -81,7 +82,18 @@ void ReplayDirector::hideRace(bool hidden) {
 }
 
 void ReplayDirector::play(std::shared_ptr<const Replay> replay) {
-    if (playing() || !replay || replay->frameCount() == 0) return;
+    if (playing() || !replay) return;
+    if (replay->frameCount() == 0) {
+        // Nothing to show: a replay file's scene ends at once rather than
+        // stand still with no way out; after a race the result screen stays.
+        if (!game) {
+            Log::warning("Replay: it has no frames; nothing to play");
+            // With no window there is no one to wait for.
+            if (Engine::instance().headless()) Engine::instance().requestQuit();
+            leave();
+        }
+        return;
+    }
     replay_ = std::move(replay);
     hideRace(true);
 
@@ -138,11 +150,12 @@ void ReplayDirector::toggleCamera() {
 }
 
 void ReplayDirector::update() {
-    if (!playing()) return;
-    if (ADManager::screenKeyUp(Key::Escape)) {
+    // Escape always leaves a replay file's scene; in a race it is the pause menu's until a replay plays.
+    if ((playing() || !game) && ADManager::screenKeyUp(Key::Escape)) {
         back();
         return;
     }
+    if (!playing()) return;
     if (Input::getKeyUp(Key::Space)) setSpeed(speed_ == Speed::PAUSED ? Speed::NORMAL : Speed::PAUSED);
     if (Input::getKeyUp(Key::C)) toggleCamera();
     if (Input::getKeyUp(Key::Alpha1)) setSpeed(Speed::NORMAL);
@@ -184,8 +197,12 @@ void ReplayDirector::putAway() {
 }
 
 void ReplayDirector::back() {
-    if (!playing()) return;
-    putAway();
+    if (!playing() && game) return;
+    if (playing()) putAway();
+    leave();
+}
+
+void ReplayDirector::leave() {
     // The race is over: its world stands still again under the result screen.
     if (game) {
         Time::setTimeScale(0);
@@ -202,10 +219,17 @@ void ReplayDirector::onDestroy() {
 }
 
 void ReplayDirector::onGUI() {
-    if (!playing()) return;
+    if (!playing() && game) return;
     MenuRenderer::updateScale();
     gui::setMatrix(
         glm::scale(Mat4(1.0f), Vec3(1.0f / MenuRenderer::SCALE.x, 1.0f / MenuRenderer::SCALE.y, 1.0f)));
+    constexpr float Y = 420, H = 48;
+    const Rect2D backRect{668, Y, 120, H};
+    if (!playing()) {
+        // A replay file's scene with nothing playing still has its way out.
+        if (gui::button(backRect, captions_.back, buttonStyle(false))) back();
+        return;
+    }
 
     // The replay mark, top left, and the clock.
     gui::GuiStyle mark = buttonStyle(false);
@@ -228,7 +252,6 @@ void ReplayDirector::onGUI() {
     float done = length > 0 ? static_cast<float>(clock_ / length) : 1.0f;
     gui::label(Rect2D{12, 408, 776 * done, 6}, "", fill);
 
-    constexpr float Y = 420, H = 48;
     bool trackside = replayCamera && replayCamera->mode == ReplayCamera::Mode::TRACKSIDE;
     if (gui::button(Rect2D{12, Y, 150, H}, captions_.chase, buttonStyle(!trackside)) && trackside)
         toggleCamera();
@@ -243,7 +266,7 @@ void ReplayDirector::onGUI() {
         if (over) rewind();
         setSpeed(paused ? Speed::NORMAL : Speed::PAUSED);
     }
-    if (gui::button(Rect2D{668, Y, 120, H}, captions_.back, buttonStyle(false))) back();
+    if (gui::button(backRect, captions_.back, buttonStyle(false))) back();
 }
 
 } // namespace nc::content

@@ -57,7 +57,10 @@ public:
     // The race just run, if it was recorded.
     bool canPlayLastRace() const;
     void playLastRace();
+    // A replay with no frames ends a replay file's scene at once.
     void play(std::shared_ptr<const Replay> replay);
+    // Puts the replay away and goes where "BACK" leads; in a replay file's
+    // scene it always does, even with nothing playing.
     void back();
     // From the start again, every pickup back in place.
     void rewind();
@@ -76,6 +79,8 @@ public:
 
 private:
     void putAway();
+    // Off to `onBack`, with the race's world as the result screen wants it.
+    void leave();
     void hideRace(bool hidden);
 
     std::shared_ptr<const Replay> replay_;

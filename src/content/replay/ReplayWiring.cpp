@@ -81,7 +81,7 @@ void addReplays(Game& game, Camera& camera, CameraController& chase, MenuRendere
     ghost->recorder = recorder;
     ghost->records = records;
     ghost->hud = &hud;
-    ghost->folder = PreferenceStore::instance().path().parent_path();
+    ghost->saveFile = PreferenceStore::instance().path();
     ghost->map = city.mapId;
 
     ReplayDirector* director = GameObject::create("ReplayDirector")->addComponent<ReplayDirector>();

@@ -89,6 +89,11 @@ void buildRaceScene(Scene& scene, int mapId) {
     soundManager->countDown = addSound(sounds, "CountDown", countdownBeeps(), false);
     soundManager->engine = addSound(sounds, "Engine", engineHum(), true);
     soundManager->getItem = addSound(sounds, "GetItem", pickupChime(), false);
+    soundManager->brakeTakes = brakeSqueals();
+    soundManager->contact = addSound(sounds, "Contact", contactKnock(), false);
+    soundManager->knockClip = contactKnock();
+    soundManager->crashClip = crashHit();
+    soundManager->nitro = addSound(sounds, "Nitro", nitroWhoosh(), false);
 
     GameObject* hud = GameObject::create("HUD");
     MenuRenderer* menuRenderer = hud->addComponent<MenuRenderer>();

@@ -2,7 +2,19 @@
 
 #include "content/sounds/SoundBuilders.h"
 
+#include <string>
+
 namespace nc::content {
+
+namespace {
+
+std::shared_ptr<AudioClip> stereoClip(std::string name, synth::Samples interleaved) {
+    auto clip = synth::makeClip(std::move(name), std::move(interleaved));
+    clip->channels = 2;
+    return clip;
+}
+
+} // namespace
 
 // Each clip is made on first use; function-local statics make that safe when
 // two threads ask at once.
@@ -11,9 +23,18 @@ std::shared_ptr<AudioClip> engineHum() {
     return clip;
 }
 
+const std::vector<std::shared_ptr<AudioClip>>& brakeSqueals() {
+    static const auto clips = [] {
+        std::vector<std::shared_ptr<AudioClip>> all;
+        for (int v = 0; v < sounds::BRAKE_SQUEAL_VARIANTS; ++v)
+            all.push_back(synth::makeClip("brakeSqueal" + std::to_string(v), sounds::buildBrakeSqueal(v)));
+        return all;
+    }();
+    return clips;
+}
+
 std::shared_ptr<AudioClip> brakeSqueal() {
-    static const auto clip = synth::makeClip("brakeSqueal", sounds::buildBrakeSqueal());
-    return clip;
+    return brakeSqueals().front();
 }
 
 std::shared_ptr<AudioClip> countdownBeeps() {
@@ -26,21 +47,39 @@ std::shared_ptr<AudioClip> pickupChime() {
     return clip;
 }
 
+std::shared_ptr<AudioClip> contactKnock() {
+    static const auto clip = synth::makeClip("contactKnock", sounds::buildContactHit(false));
+    return clip;
+}
+
+std::shared_ptr<AudioClip> crashHit() {
+    static const auto clip = synth::makeClip("crashHit", sounds::buildContactHit(true));
+    return clip;
+}
+
+std::shared_ptr<AudioClip> nitroWhoosh() {
+    static const auto clip = synth::makeClip("nitroWhoosh", sounds::buildNitroWhoosh());
+    return clip;
+}
+
 std::shared_ptr<AudioClip> raceMusic() {
-    static const auto clip = synth::makeClip("raceMusic", sounds::buildRaceMusic());
+    static const auto clip = stereoClip("raceMusic", sounds::buildRaceMusic());
     return clip;
 }
 
 std::shared_ptr<AudioClip> menuMusic() {
-    static const auto clip = synth::makeClip("menuMusic", sounds::buildMenuMusic());
+    static const auto clip = stereoClip("menuMusic", sounds::buildMenuMusic());
     return clip;
 }
 
 void preloadSounds() {
     engineHum();
-    brakeSqueal();
+    brakeSqueals();
     countdownBeeps();
     pickupChime();
+    contactKnock();
+    crashHit();
+    nitroWhoosh();
     raceMusic();
     menuMusic();
 }

@@ -3,27 +3,34 @@
 #include "engine/audio/AudioClip.h"
 
 #include <memory>
+#include <vector>
 
 // The game's sounds and music, synthesised the first time they are asked for
-// and shared from then on (every call returns the same clip). Mono float at
-// AudioClip::SAMPLE_RATE, peaks at most 0.9.
+// and shared from then on (every call returns the same clip). Float at
+// AudioClip::SAMPLE_RATE: the effects mono, the music stereo.
 namespace nc::content {
 
-// Fixed-pitch engine hum of a sports car, about 3 s, loops seamlessly.
+// Fixed-pitch engine hum of a sports car, about 20 s, loops seamlessly.
 std::shared_ptr<AudioClip> engineHum();
-// Short tyre squeal for the brake, 0.6 s.
+// Short tyre squeals for the brake: several takes, about half a second each.
+const std::vector<std::shared_ptr<AudioClip>>& brakeSqueals();
 std::shared_ptr<AudioClip> brakeSqueal();
-// The race countdown, 7.5 s: silence, then three rising beeps at 5, 6 and 7 s,
-// the last a longer "go" that is still sounding when the race starts.
+// The race countdown: a beep on 3, 2 and 1 (every 2.5 s from the start) and
+// a longer "go" at 7.5 s that is still sounding when the race starts.
 std::shared_ptr<AudioClip> countdownBeeps();
 // Bright two-note chime for pickups and checkpoints, 0.35 s.
 std::shared_ptr<AudioClip> pickupChime();
-// Driving race music, 8 bars at 140 BPM (about 13.7 s), loops seamlessly.
+// A knock for a light touch and a crash for a hard hit.
+std::shared_ptr<AudioClip> contactKnock();
+std::shared_ptr<AudioClip> crashHit();
+// The rush of the nitro, 1.3 s.
+std::shared_ptr<AudioClip> nitroWhoosh();
+// Driving race music in stereo, 56 bars at 140 BPM (96 s), loops seamlessly.
 std::shared_ptr<AudioClip> raceMusic();
-// Calm menu music, 4 bars at 90 BPM (about 10.7 s), loops seamlessly.
+// Calm menu music in stereo, 36 bars at 90 BPM (96 s), loops seamlessly.
 std::shared_ptr<AudioClip> menuMusic();
 
-// Makes all six now (e.g. while a loading screen shows).
+// Makes them all now (e.g. while a loading screen shows).
 void preloadSounds();
 
 } // namespace nc::content

@@ -13,7 +13,7 @@ AudioSource::AudioSource() : id_(g_nextSourceId.fetch_add(1, std::memory_order_r
 
 void AudioSource::play() {
     position_ = 0;
-    playing_ = clip && !clip->samples.empty();
+    playing_ = clip && !clip->frames() == 0;
     ++playSerial_;
 }
 
@@ -27,7 +27,7 @@ void AudioSource::pause() {
 }
 
 void AudioSource::unPause() {
-    if (playing_ || !clip || clip->samples.empty()) return;
+    if (playing_ || !clip || clip->frames() == 0) return;
     if (position_ >= clip->length()) position_ = 0;
     playing_ = true;
     // A new serial: the mixer picks the sound up at the paused position.
@@ -38,9 +38,18 @@ void AudioSource::start() {
     if (playOnAwake) play();
 }
 
+void AudioSource::followMixer(double playedFrames, bool finished) {
+    if (!playing_) return;
+    if (!clip || clip->frames() == 0 || (finished && !loop)) {
+        stop();
+        return;
+    }
+    position_ = static_cast<float>(playedFrames / AudioClip::SAMPLE_RATE);
+}
+
 void AudioSource::advance(float realSeconds) {
     if (!playing_) return;
-    if (!clip || clip->samples.empty()) {
+    if (!clip || clip->frames() == 0) {
         stop();
         return;
     }

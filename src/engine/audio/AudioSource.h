@@ -8,9 +8,10 @@
 
 namespace nc {
 
-// Plays one clip. The play position advances in real time (sounds keep going
-// while the game is paused or slowed), so isPlaying() means the same with and
-// without a sound device.
+// Plays one clip. The play position is what the mixer has played of it (with
+// or without a sound device), so it runs in real time (sounds keep going
+// while the game is paused or slowed) and a long frame neither cuts a sound
+// short nor moves it on.
 class AudioSource : public Component {
 public:
     AudioSource();
@@ -34,7 +35,10 @@ public:
     void start() override;
     void onDisable() override { stop(); }
 
-    // Called by the audio system once per frame with the real frame time.
+    // The audio system, once per frame: how far the mixer has played this
+    // play() of the clip, in clip frames, and whether it reached the end.
+    void followMixer(double playedFrames, bool finished);
+    // Without a mixer clock: moves on by the real frame time.
     void advance(float realSeconds);
 
     // For the mixer: which source a voice belongs to, and which play() of it,

@@ -5,6 +5,7 @@
 #include "engine/core/EngineSystem.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 namespace nc {
@@ -12,8 +13,9 @@ namespace nc {
 class Engine;
 class Scene;
 
-// Advances every audio source of the active and the persistent scene once per
-// frame with the real frame time, and hands the playing ones to the backend.
+// Once per frame: moves every audio source of the active and the persistent
+// scene to where the mixer has played it, and hands the playing ones to the
+// backend.
 // Lives in the engine's service registry; see installAudio.
 class AudioSystem : public EngineSystem {
 public:
@@ -28,13 +30,17 @@ public:
     const MixSnapshot& lastSnapshot() const { return snapshot_; }
 
 private:
-    void collect(Scene& scene, float realDt);
+    void collect(Scene& scene, float realDt, const PlayedVoices* played);
 
     std::unique_ptr<AudioBackend> backend_;
     float masterVolume_ = 1.0f;
     MixSnapshot snapshot_;
     std::array<std::shared_ptr<AudioClip>, MixSnapshot::MAX_VOICES> clips_;
     bool warnedVoices_ = false;
+    // How long the mixer's clock has stood still.
+    static constexpr float MAX_STALL_SECONDS = 0.25f;
+    std::uint64_t lastFramesMixed_ = 0;
+    float stalledSeconds_ = 0;
 };
 
 // Creates the audio system and registers it with the engine (after the other

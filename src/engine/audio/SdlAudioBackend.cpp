@@ -17,7 +17,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error) {
         return nullptr;
     }
     const char* current = SDL_GetCurrentAudioDriver();
-    if (!current || std::strcmp(current, "dummy") == 0 || std::strcmp(current, "disk") == 0) {
+    if (!current || std::strcmp(current, "dummy") == 0) {
         error = std::string("audio driver \"") + (current ? current : "none") + "\" plays nothing";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -68,6 +68,7 @@ void SdlAudioBackend::submit(const MixSnapshot& snapshot, const std::shared_ptr<
             keep[i].reset();
         }
     }
+    recent_.keep(clips, snapshot.count);
     exchange_.publish();
 }
 
@@ -75,6 +76,8 @@ void SdlAudioBackend::callback(void* user, std::uint8_t* stream, int len) {
     auto* self = static_cast<SdlAudioBackend*>(user);
     int frames = len / static_cast<int>(sizeof(float) * self->channels_);
     self->mixer_.mix(self->exchange_.acquire(), reinterpret_cast<float*>(stream), frames, self->channels_);
+    self->clocks_.writeSlot() = self->mixer_.played();
+    self->clocks_.publish();
 }
 
 } // namespace nc

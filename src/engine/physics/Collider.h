@@ -30,11 +30,9 @@ public:
     // Centre of the shape in the object's local space.
     const Vec3& center() const { return center_; }
     void setCenter(const Vec3& center);
-    // Surface friction (combined by product with the other side) and bounciness.
+    // Surface friction, combined by product with the other side's.
     float friction() const { return friction_; }
     void setFriction(float friction);
-    float bounciness() const { return bounciness_; }
-    void setBounciness(float bounciness);
 
     // The body this collider belongs to, or null when static. Valid once the
     // world has taken the collider in (at the next step or query).
@@ -60,7 +58,6 @@ private:
     bool isTrigger_ = false;
     Vec3 center_{0.0f};
     float friction_ = 0.6f;
-    float bounciness_ = 0.0f;
 
     // State owned by the world.
     PhysicsWorld* world_ = nullptr;

@@ -95,11 +95,6 @@ void Collider::setFriction(float friction) {
     shapeChanged();
 }
 
-void Collider::setBounciness(float bounciness) {
-    bounciness_ = std::isfinite(bounciness) ? std::clamp(bounciness, 0.0f, 1.0f) : bounciness_;
-    shapeChanged();
-}
-
 // ---- RigidBody ------------------------------------------------------------
 
 RigidBody::RigidBody() = default;
@@ -166,11 +161,6 @@ void RigidBody::setAngularVelocity(const Vec3& w) {
     }
 }
 
-Vec3 RigidBody::getPointVelocity(const Vec3& p) const {
-    if (!body_) return velocity_ + glm::cross(angularVelocity_, p - worldCenterOfMass());
-    return toNc(body_->getVelocityInLocalPoint(toBt(p) - body_->getCenterOfMassPosition()));
-}
-
 void RigidBody::setCenterOfMass(const Vec3& local) {
     if (!finite(local)) {
         Log::warning("RigidBody: centre of mass must be finite");
@@ -185,41 +175,10 @@ Vec3 RigidBody::worldCenterOfMass() const {
     return transform().position() + transform().rotation() * centerOfMass_;
 }
 
-Vec3 RigidBody::inertiaTensor() const {
-    if (body_ && !kinematic_) {
-        btVector3 inv = body_->getInvInertiaDiagLocal();
-        return Vec3(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0,
-                    inv.z() > 0 ? 1 / inv.z() : 0);
-    }
-    return inertia_;
-}
-
-void RigidBody::setInertiaTensor(const Vec3& moments) {
-    if (!finite(moments) || moments.x <= 0 || moments.y <= 0 || moments.z <= 0) {
-        Log::warning("RigidBody: inertia moments must be positive");
-        return;
-    }
-    inertia_ = moments;
-    inertiaSet_ = true;
-    changed();
-}
-
-void RigidBody::resetInertiaTensor() {
-    inertiaSet_ = false;
-    changed();
-}
-
 void RigidBody::setFreezeRotation(bool x, bool y, bool z) {
     freezeRotation_[0] = x;
     freezeRotation_[1] = y;
     freezeRotation_[2] = z;
-    changed();
-}
-
-void RigidBody::setFreezePosition(bool x, bool y, bool z) {
-    freezePosition_[0] = x;
-    freezePosition_[1] = y;
-    freezePosition_[2] = z;
     changed();
 }
 
@@ -319,18 +278,6 @@ Vec3 RigidBody::position() const {
 Quat RigidBody::rotation() const {
     if (!body_) return transform().rotation();
     return toNc(body_->getWorldTransform().getRotation());
-}
-
-bool RigidBody::isSleeping() const {
-    return body_ && body_->getActivationState() == ISLAND_SLEEPING;
-}
-
-void RigidBody::wakeUp() {
-    if (body_) body_->activate(true);
-}
-
-void RigidBody::refreshColliders() {
-    if (world_) world_->bodyCollidersChanged(this);
 }
 
 // ---- WheelCollider --------------------------------------------------------

@@ -9,7 +9,7 @@ namespace nc {
 
 // A triangle mesh in object space (three indices per triangle), offset by the
 // centre. Static meshes (roads, barriers, ground) collide exactly; on a moving
-// body, or with `convex` set, the mesh's convex hull is used instead.
+// body the mesh's convex hull is used instead.
 class MeshCollider : public Collider {
 public:
     // Bad input (indices out of range, a count not a multiple of 3) is logged
@@ -18,8 +18,6 @@ public:
     const std::vector<Vec3>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
-    bool convex() const { return convex_; }
-    void setConvex(bool convex);
 
 protected:
     btCollisionShape* createShape(const Vec3& scale, bool onBody,
@@ -28,7 +26,6 @@ protected:
 private:
     std::vector<Vec3> vertices_;
     std::vector<uint32_t> indices_;
-    bool convex_ = false;
 };
 
 } // namespace nc

@@ -39,12 +39,4 @@ bool Physics::getIgnoreLayerCollision(int a, int b) {
     return world().getIgnoreLayerCollision(a, b);
 }
 
-Vec3 Physics::gravity() {
-    return world().gravity();
-}
-
-void Physics::setGravity(const Vec3& gravity) {
-    world().setGravity(gravity);
-}
-
 } // namespace nc

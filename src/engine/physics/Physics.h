@@ -27,8 +27,6 @@ public:
                         uint32_t layerMask = ALL_LAYERS);
     static void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool getIgnoreLayerCollision(int layerA, int layerB);
-    static Vec3 gravity();
-    static void setGravity(const Vec3& gravity);
 };
 
 } // namespace nc

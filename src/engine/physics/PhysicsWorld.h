@@ -43,8 +43,6 @@ public:
     void physicsStep(float dt) override;
     void sceneUnloaded(Scene& scene) override;
 
-    Vec3 gravity() const;
-    void setGravity(const Vec3& gravity);
     int subSteps() const { return subSteps_; }
     // Parts each fixed step is cut into (1..8).
     void setSubSteps(int count);
@@ -52,19 +50,13 @@ public:
     // Layers 0..31; all pairs collide until told otherwise.
     void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool getIgnoreLayerCollision(int layerA, int layerB) const;
-    // The layers a layer collides with, as a bit mask.
-    uint32_t layerCollisionMask(int layer) const;
 
     // Nearest hit along the ray within maxDistance on the layers of the mask.
     bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                  uint32_t layerMask = ALL_LAYERS, QueryTriggers triggers = QueryTriggers::Ignore);
 
-    // Takes in pending changes now (the step and queries do it themselves).
-    void syncTransforms();
-
     int bodyCount() const;
     int colliderCount() const;
-    long stepCount() const { return stepCount_; }
 
     // Registration, called by the components.
     void addCollider(Collider* collider);
@@ -73,7 +65,6 @@ public:
     void addBody(RigidBody* body);
     void removeBody(RigidBody* body);
     void bodyChanged(RigidBody* body);
-    void bodyCollidersChanged(RigidBody* body);
     void addWheel(WheelCollider* wheel);
     void removeWheel(WheelCollider* wheel);
 
@@ -81,7 +72,6 @@ private:
     Engine* engine_;
     std::unique_ptr<physics::WorldImpl> impl_;
     int subSteps_ = 2;
-    long stepCount_ = 0;
 };
 
 } // namespace nc

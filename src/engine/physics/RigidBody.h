@@ -30,8 +30,8 @@ enum class ForceMode {
 // through its transform and pushes dynamic bodies without being pushed.
 //
 // Velocities and forces are world space; the centre of mass is in the body's
-// own frame (default: the object's origin). Rotation and position can be
-// frozen per world axis. Removing the component (GameObject::destroy, or
+// own frame (default: the object's origin). Rotation can be frozen per world
+// axis. Removing the component (GameObject::destroy, or
 // disabling it) takes the body out of the simulation at once; its colliders
 // then stay behind as static ones.
 class RigidBody : public Component {
@@ -47,32 +47,22 @@ public:
     // Radians per second about the world axes.
     Vec3 angularVelocity() const;
     void setAngularVelocity(const Vec3& radiansPerSecond);
-    // Velocity of a world point carried by the body.
-    Vec3 getPointVelocity(const Vec3& worldPoint) const;
 
     const Vec3& centerOfMass() const { return centerOfMass_; }
     void setCenterOfMass(const Vec3& local);
     Vec3 worldCenterOfMass() const;
-    // Principal moments in the body frame; computed from the colliders unless set.
-    Vec3 inertiaTensor() const;
-    void setInertiaTensor(const Vec3& moments);
-    void resetInertiaTensor();
 
     bool freezeRotationX() const { return freezeRotation_[0]; }
     bool freezeRotationY() const { return freezeRotation_[1]; }
     bool freezeRotationZ() const { return freezeRotation_[2]; }
     void setFreezeRotation(bool x, bool y, bool z);
     void setFreezeRotation(bool all) { setFreezeRotation(all, all, all); }
-    bool freezePositionX() const { return freezePosition_[0]; }
-    bool freezePositionY() const { return freezePosition_[1]; }
-    bool freezePositionZ() const { return freezePosition_[2]; }
-    void setFreezePosition(bool x, bool y, bool z);
 
     bool isKinematic() const { return kinematic_; }
     void setKinematic(bool kinematic);
     bool useGravity() const { return useGravity_; }
     void setUseGravity(bool use);
-    // Unity-style drag: velocity loses drag x dt of itself per second.
+    // Linear drag: velocity loses drag x dt of itself per second.
     float drag() const { return drag_; }
     void setDrag(float drag);
     float angularDrag() const { return angularDrag_; }
@@ -86,12 +76,6 @@ public:
     // Pose of the body's object as the simulation has it.
     Vec3 position() const;
     Quat rotation() const;
-
-    bool isSleeping() const;
-    void wakeUp();
-    // Re-reads which colliders belong to the body and where they sit; needed
-    // only after re-parenting or moving child colliders.
-    void refreshColliders();
 
     // The colliders and wheels the body is made of (after the world synced).
     const std::vector<Collider*>& colliders() const { return solids_; }
@@ -109,10 +93,7 @@ private:
 
     float mass_ = 1.0f;
     Vec3 centerOfMass_{0.0f};
-    Vec3 inertia_{0.0f};
-    bool inertiaSet_ = false;
     bool freezeRotation_[3] = {false, false, false};
-    bool freezePosition_[3] = {false, false, false};
     bool kinematic_ = false;
     bool useGravity_ = true;
     float drag_ = 0.0f;
@@ -137,7 +118,6 @@ private:
     std::vector<Collider*> triggers_;
     std::vector<WheelCollider*> wheels_;
     bool compoundDirty_ = true;
-    bool propsDirty_ = true;
     int layer_ = -1;
     Vec3 lastPos_{0.0f};
     Quat lastRot_{1, 0, 0, 0};

@@ -140,12 +140,6 @@ void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<uint32_t> ind
     shapeChanged();
 }
 
-void MeshCollider::setConvex(bool convex) {
-    if (convex_ == convex) return;
-    convex_ = convex;
-    shapeChanged();
-}
-
 namespace {
 
 struct MeshData {
@@ -164,7 +158,7 @@ btCollisionShape* MeshCollider::createShape(const Vec3& scale, bool onBody,
                      " has no triangles");
         return nullptr;
     }
-    if (convex_ || onBody) {
+    if (onBody) {
         // Moving triangle soups do not collide reliably: moving meshes use their hull.
         auto* hull = new btConvexHullShape();
         for (const Vec3& v : vertices_)

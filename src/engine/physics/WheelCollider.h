@@ -97,7 +97,6 @@ private:
     float compression_ = 0;
     float spin_ = 0;      // rad/s
     float spinAngle_ = 0; // radians
-    float lastExtension_ = -1;
     WheelHit hit_;
     int registration_ = 0;
 };

@@ -1,8 +1,8 @@
 #include "engine/platform/WindowState.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 
-#include <fstream>
 #include <sstream>
 
 namespace nc {
@@ -46,37 +46,31 @@ std::string WindowState::format() const {
 }
 
 std::optional<WindowState> WindowState::load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    auto state = parse(text.str());
+    // Whatever a killed game left half-written is of no more use.
+    SafeFile::removeStaleTemporaries(file);
+    SafeFile::removeOldTemporary(file.string() + ".tmp");
+    std::string text, reason;
+    switch (SafeFile::read(file, MAX_FILE_BYTES, text, reason)) {
+    case SafeFile::Read::MISSING:
+        return std::nullopt;
+    case SafeFile::Read::REFUSED:
+        Log::warning("Ignoring the window settings in " + file.string() + ": " + reason);
+        return std::nullopt;
+    case SafeFile::Read::OK:
+        break;
+    }
+    auto state = parse(text);
     if (!state) Log::warning("Ignoring the damaged window settings in " + file.string());
     return state;
 }
 
 bool WindowState::save(const std::filesystem::path& file) const {
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << format();
-        out.flush();
-        if (!out) {
-            Log::warning("Cannot write the window settings to " + file.string());
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        Log::warning("Cannot write the window settings to " + file.string() + ": " + ec.message());
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    SafeFile::removeOldTemporary(file.string() + ".tmp");
+    const std::string text = format();
+    std::string error;
+    if (SafeFile::write(file, text.data(), text.size(), error)) return true;
+    Log::warning("Cannot write the window settings to " + file.string() + ": " + error);
+    return false;
 }
 
 } // namespace nc

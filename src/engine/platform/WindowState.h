@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,11 +15,14 @@ namespace nc {
 //   height 600
 //   fullscreen 0
 //
-// A file that is missing, damaged or out of range is ignored as a whole.
+// A file that is missing, damaged or out of range is ignored as a whole, and
+// so is anything at that path that is no regular file or is too large.
 struct WindowState {
     static constexpr int MIN_SIZE = 160;
     static constexpr int MAX_SIZE = 16384;
     static constexpr const char* FILE_NAME = "window.txt";
+    // Three short lines; anything larger is not ours.
+    static constexpr size_t MAX_FILE_BYTES = 4096;
 
     int width = 800;
     int height = 480;
@@ -30,7 +34,8 @@ struct WindowState {
     std::string format() const;
 
     static std::optional<WindowState> load(const std::filesystem::path& file);
-    // Written whole or not at all (a temporary file renamed over the old one).
+    // Written whole or not at all: a fresh temporary file beside it (never
+    // through a link), synced and renamed over the old one.
     bool save(const std::filesystem::path& file) const;
 };
 

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <pwd.h>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +28,15 @@ constexpr int FORMAT_VERSION = 1;
 constexpr int MAX_LINK_HOPS = 40;
 // Keys and values quoted in log lines are cut to this many bytes.
 constexpr std::size_t QUOTE_LIMIT = 60;
+// The game writes two levels of nesting (the document and its sections);
+// sections a newer version adds may nest a little deeper. Far deeper is
+// damage, and copying or writing such a document back recurses once per level.
+constexpr int MAX_NESTING = 64;
+// Temporary files are "<file>.tmp-nc" and this many lowercase hex digits.
+constexpr const char* TEMP_TAG = ".tmp-nc";
+constexpr std::size_t TEMP_DIGITS = 16;
+// Numbered names tried for one copy set aside in the same second.
+constexpr int MAX_ASIDE_NAMES = 100000;
 
 std::unique_ptr<PreferenceStore>& processStore() {
     static std::unique_ptr<PreferenceStore> store;
@@ -144,18 +154,42 @@ struct TempFile {
     }
 };
 
-// Creates "<name>.tmp-XXXXXX" in `dir` holding `data`, synced to disk. On
-// failure the file is gone and `what` / `error` say why.
+// "<name>.tmp-nc" and TEMP_DIGITS random hex digits: a form only this store
+// makes, so that removing dead writers' files never takes someone else's.
+std::string temporaryName(const std::string& name) {
+    static std::mt19937_64 generator{std::random_device{}()};
+    static const char digits[] = "0123456789abcdef";
+    std::string text = name + TEMP_TAG;
+    for (std::size_t i = 0; i < TEMP_DIGITS; ++i)
+        text += digits[generator() % 16];
+    return text;
+}
+
+bool isTemporaryName(const std::string& candidate, const std::string& name) {
+    const std::string prefix = name + TEMP_TAG;
+    if (candidate.size() != prefix.size() + TEMP_DIGITS || candidate.rfind(prefix, 0) != 0) return false;
+    for (std::size_t i = prefix.size(); i < candidate.size(); ++i) {
+        const char c = candidate[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+// Creates a temporary file of the store's own form in `dir` holding `data`,
+// synced to disk. On failure the file is gone and `what` / `error` say why.
 bool writeTemp(const fs::path& dir, const std::string& name, const std::string& data, TempFile& temp,
                std::string& what, int& error) {
-    std::string pattern = (dir / (name + ".tmp-XXXXXX")).string();
-    temp.fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    for (int attempt = 0; attempt < 100 && temp.fd < 0; ++attempt) {
+        temp.path = (dir / temporaryName(name)).string();
+        temp.fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (temp.fd < 0 && errno != EEXIST) break;
+    }
     if (temp.fd < 0) {
         error = errno;
+        temp.path.clear();
         what = "cannot create a temporary file in " + dir.string();
         return false;
     }
-    temp.path = pattern;
     ::flock(temp.fd, LOCK_EX | LOCK_NB);
     const char* step = nullptr;
     if (!writeAll(temp.fd, data))
@@ -169,6 +203,60 @@ bool writeTemp(const fs::path& dir, const std::string& name, const std::string& 
         return false;
     }
     return true;
+}
+
+// Renames `from` to `to` unless something is already called `to`, without a
+// gap between the test and the rename: EEXIST when the name is taken.
+// Filesystems without an atomic no-replace rename get a hard link and an
+// unlink, and those without links the plain test and rename.
+bool renameNoReplace(const std::string& from, const std::string& to, int& error) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    error = errno;
+    if (error != EINVAL && error != ENOSYS && error != ENOTSUP) return false;
+#endif
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        if (::unlink(from.c_str()) == 0) return true;
+        error = errno;
+        ::unlink(to.c_str());
+        return false;
+    }
+    error = errno;
+    if (error != EPERM && error != ENOTSUP && error != ENOSYS && error != EMLINK) return false;
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        error = EEXIST;
+        return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    error = errno;
+    return false;
+}
+
+// Deepest nesting of arrays and objects in a JSON text, counted in one pass
+// without recursion (brackets inside strings do not count). Stops counting
+// once `limit` is passed.
+int nestingDepth(const std::string& data, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const char c = data[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest) deepest = depth;
+            if (deepest > limit) break;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
 }
 
 // A file-size limit (ulimit -f) sends SIGXFSZ, whose default ends the process
@@ -316,6 +404,7 @@ std::string PreferenceStore::getString(const std::string& key) const {
 }
 
 void PreferenceStore::setString(const std::string& key, const std::string& value) {
+    if (onlyAddingEntries_ && hasKey(key)) return;
     ints_.erase(key);
     dropOddEntry(key);
     text_[key] = value;
@@ -327,6 +416,7 @@ int PreferenceStore::getInt(const std::string& key, int defaultValue) const {
 }
 
 void PreferenceStore::setInt(const std::string& key, int value) {
+    if (onlyAddingEntries_ && hasKey(key)) return;
     text_.erase(key);
     dropOddEntry(key);
     ints_[key] = value;
@@ -388,8 +478,12 @@ void PreferenceStore::load() {
     if (missing) return;
 
     Document doc;
-    json parsed = json::parse(data, nullptr, false);
-    reason = parsed.is_discarded() ? "it is not valid JSON" : readDocument(parsed, doc);
+    if (nestingDepth(data, MAX_NESTING) > MAX_NESTING) {
+        reason = "it nests deeper than " + std::to_string(MAX_NESTING) + " levels";
+    } else {
+        json parsed = json::parse(data, nullptr, false);
+        reason = parsed.is_discarded() ? "it is not valid JSON" : readDocument(parsed, doc);
+    }
     if (reason.empty()) {
         text_ = std::move(doc.text);
         ints_ = std::move(doc.ints);
@@ -417,12 +511,12 @@ void PreferenceStore::load() {
 
 void PreferenceStore::removeStaleTemporaryFiles() const {
     const fs::path dir = folderOf(target_);
-    const std::string prefix = target_.filename().string() + ".tmp-";
+    const std::string name = target_.filename().string();
     int removed = 0;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path temp = it->path();
-        if (temp.filename().string().rfind(prefix, 0) != 0) continue;
+        if (!isTemporaryName(temp.filename().string(), name)) continue;
         int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
         if (fd < 0) continue;
         // A live writer holds the lock on its temporary file; a dead one's lock is gone.
@@ -437,21 +531,20 @@ void PreferenceStore::removeStaleTemporaryFiles() const {
                   " temporary file(s) left by unfinished saves in " + dir.string());
 }
 
-std::string PreferenceStore::asideName(const std::string& label) const {
+bool PreferenceStore::renameAside(const std::string& from, const std::string& label, std::string& target,
+                                  int& error) const {
     const std::string base = target_.string() + "." + label + "-" + timeStamp();
-    std::string name = base;
-    std::error_code ec;
-    for (int n = 2; fs::symlink_status(name, ec).type() != fs::file_type::not_found && n < 1000; ++n)
-        name = base + "-" + std::to_string(n);
-    return name;
+    for (int n = 1; n <= MAX_ASIDE_NAMES; ++n) {
+        target = n == 1 ? base : base + "-" + std::to_string(n);
+        if (renameNoReplace(from, target, error)) return true;
+        if (error != EEXIST) break;
+    }
+    target.clear();
+    return false;
 }
 
 bool PreferenceStore::moveAside(std::string& target, int& error) {
-    target = asideName("corrupt");
-    if (::rename(target_.c_str(), target.c_str()) != 0) {
-        error = errno;
-        return false;
-    }
+    if (!renameAside(target_.string(), "corrupt", target, error)) return false;
     int syncError = 0;
     syncFolder(folderOf(target_), syncError);
     return true;
@@ -473,9 +566,9 @@ bool PreferenceStore::copyAside(const std::string& label, std::string& target, s
         reason = what + ": " + errnoText(error);
         return false;
     }
-    const std::string name = asideName(label);
-    if (::rename(temp.path.c_str(), name.c_str()) != 0) {
-        reason = "cannot name the copy " + name + ": " + errnoText(errno);
+    std::string name;
+    if (!renameAside(temp.path, label, name, error)) {
+        reason = "cannot name the copy " + target_.string() + "." + label + "-...: " + errnoText(error);
         temp.discard();
         return false;
     }

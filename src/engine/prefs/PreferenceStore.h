@@ -33,16 +33,19 @@ namespace nc {
 // refuse the path (refused() with the reason). A refused store starts empty,
 // keeps entries in memory, and never writes or moves anything.
 //
-// Durability: flush() writes a temporary file "<file>.tmp-XXXXXX" in the same
-// folder (locked while it is written), syncs it, renames it over the old file
-// and syncs the folder, so a crash leaves the old file or the new one, whole.
-// Temporary files of writers that died are removed when a store opens. A
+// Durability: flush() writes a temporary file "<file>.tmp-nc<16 hex digits>"
+// in the same folder (locked while it is written), syncs it, renames it over
+// the old file and syncs the folder, so a crash leaves the old file or the new
+// one, whole. Temporary files of that exact form whose writers died are
+// removed when a store opens; any other file there is left alone. A
 // failed flush logs an error, returns false, keeps every entry in memory and
 // leaves the old file as it was; a file-size limit (SIGXFSZ) is a failed
 // write, not the end of the process.
 //
-// Damage: a file that is not JSON or not a format-1 document is renamed aside
-// to "<file>.corrupt-<time>" (never deleted) and the store starts empty. One
+// Damage: a file that is not JSON, not a format-1 document or nested far
+// deeper than any save (checked before it is parsed) is renamed aside to
+// "<file>.corrupt-<time>" (never deleted) and the store starts empty. A copy
+// set aside never replaces another: a name already taken gets "-2", "-3"... One
 // entry of the wrong type (a number among the texts, an integer beyond 32
 // bits) only makes that entry read as missing; it and any key this version
 // does not know are written back as they were until the entry is set again.
@@ -73,6 +76,11 @@ public:
     static PreferenceStore& instance();
     static bool isOpen();
     static void close();
+
+    // While on, setString and setInt only add keys the store does not hold
+    // (an entry of the wrong type counts as held) and leave every other entry
+    // as it is: starting values then fill the gaps of a save and nothing more.
+    void setOnlyAddingEntries(bool on) { onlyAddingEntries_ = on; }
 
     // Missing key (or an integer entry) reads as the empty text.
     std::string getString(const std::string& key) const;
@@ -116,7 +124,10 @@ private:
     void dropOddEntry(const std::string& key);
     bool moveAside(std::string& target, int& error);
     bool copyAside(const std::string& label, std::string& target, std::string& reason) const;
-    std::string asideName(const std::string& label) const;
+    // Renames `from` to the first free "<file>.<label>-<time>[-n]"; a name
+    // already taken is never replaced, even by a file appearing meanwhile.
+    bool renameAside(const std::string& from, const std::string& label, std::string& target,
+                     int& error) const;
     std::string serialise() const;
     bool failFlush(const std::string& message, const std::string& reason);
 
@@ -136,6 +147,7 @@ private:
     // A copy of the file must be kept before it is overwritten (label of the copy).
     std::string pendingCopyLabel_;
     bool lastFlushSucceeded_ = true;
+    bool onlyAddingEntries_ = false;
     bool failureNoticeGiven_ = false;
     std::string failureNotice_;
 };

@@ -1,10 +1,12 @@
 #include "engine/render/Texture.h"
 
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cstring>
 #include <png.h>
+#include <string_view>
 
 namespace nc {
 
@@ -88,9 +90,23 @@ bool writePng(const std::string& path, int width, int height, const uint8_t* rgb
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgba, stride, nullptr)) {
+    // Encoded in memory and then written in place: a failed write leaves the
+    // target alone (a device node is never removed) and is always reported.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, rgba, stride, nullptr)) {
         Log::error("Cannot write PNG " + path + ": " + image.message);
         png_image_free(&image);
+        return false;
+    }
+    std::vector<uint8_t> bytes(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba, stride, nullptr)) {
+        Log::error("Cannot write PNG " + path + ": " + image.message);
+        png_image_free(&image);
+        return false;
+    }
+    std::string error;
+    if (!writeWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), size), error)) {
+        Log::error("Cannot write PNG " + path + ": " + error);
         return false;
     }
     return true;

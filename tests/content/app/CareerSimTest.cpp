@@ -1,10 +1,17 @@
 #include "app/CareerSim.h"
 #include "data/ProfileManager.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "game/ScratchProfiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace nc;
@@ -92,4 +99,51 @@ TEST(CareerSimTest, SpendsOnUpgradesLowestStatFirstThenOnTheFirstFasterCar) {
     EXPECT_EQ(ProfileManager::userProfile->SelectedCar(), 4);
     EXPECT_EQ(ProfileManager::userProfile->CarProfile()[4].Handling(), 5);
     EXPECT_EQ(ProfileManager::userProfile->Cash(), 200000 - 18000);
+}
+
+namespace {
+
+std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+TEST(CareerSimTest, PlaysOnAScratchSaveInAFreshPrivateFolderRemovedAtTheEnd) {
+    namespace fs = std::filesystem;
+    const fs::path tmp = fs::temp_directory_path() / ("nc-sim-save-test-" + std::to_string(getpid()));
+    fs::remove_all(tmp);
+    fs::create_directories(tmp);
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string keptTmp = oldTmp ? oldTmp : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
+    // A link planted in the shared folder under a name the simulator could guess.
+    const fs::path victim = tmp / "victim.json";
+    std::ofstream(victim) << "someone else's file";
+    fs::create_symlink(victim, tmp / ("nitro-circuit-career-sim-" + std::to_string(getpid()) + ".json"));
+
+    fs::path folder;
+    {
+        SimSave save(std::nullopt);
+        ASSERT_TRUE(save.error().empty()) << save.error();
+        folder = save.path().parent_path();
+        EXPECT_EQ(folder.parent_path(), tmp);
+        struct stat st {};
+        ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 0);
+        PreferenceStore::open(save.path()).setInt("isFirstTime", 0);
+        ASSERT_TRUE(PreferenceStore::instance().flush());
+        EXPECT_TRUE(fs::is_regular_file(save.path()));
+    }
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_EQ(readAll(victim), "someone else's file");
+
+    if (oldTmp)
+        setenv("TMPDIR", keptTmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    fs::remove_all(tmp);
 }

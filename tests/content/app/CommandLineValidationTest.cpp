@@ -59,12 +59,21 @@ TEST(CommandLineValidation, CombinationsThatCannotWorkAreRefusedBeforeTheRun) {
 
 TEST(CommandLineValidation, EchoedValuesAreCutToAReadableLength) {
     const std::string huge(131072, 'x');
-    for (const char* option : {"--frames", "--mode", "--lang", "--duration", "--seed", "--step", "--paint"}) {
+    std::string escapes;
+    while (escapes.size() < 3000)
+        escapes += "\x1b]0;title\x07\x1b[2J";
+    for (const char* option :
+         {"--frames", "--mode", "--lang", "--duration", "--seed", "--step", "--paint", "--ads"}) {
         SCOPED_TRACE(option);
         ParseResult r = parseLine({option, huge.c_str()});
         ASSERT_FALSE(r.ok());
         EXPECT_LT(r.error.size(), 200u) << r.error.substr(0, 300);
         EXPECT_NE(r.error.find(std::string(ECHO_LIMIT, 'x') + "..."), std::string::npos);
+        // Raw escape bytes would reach the player's terminal.
+        ParseResult raw = parseLine({option, escapes.c_str()});
+        ASSERT_FALSE(raw.ok());
+        EXPECT_LT(raw.error.size(), 200u);
+        EXPECT_EQ(raw.error.find_first_of("\x1b\x07"), std::string::npos) << echoed(raw.error);
     }
     ParseResult unknown = parseLine({("--" + huge).c_str()});
     EXPECT_LT(unknown.error.size(), 200u);

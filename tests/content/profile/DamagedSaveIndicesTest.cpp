@@ -55,14 +55,18 @@ TEST_F(DamagedSaveIndicesTest, OutOfRangeIndicesReadAsTheirDefaultsOnEveryScreen
     struct Case {
         const char* tag;
         int stored;
-        int car, map, colour; // as read back: the selected car, level and that car's colour
+        int car, colour;   // as read back: the selected car and that car's colour
+        int career, quick; // the centre panels of the two carousels
     };
     const int MAX = INT_MAX;
+    // The last chosen level is kept as stored; each carousel wraps it onto its
+    // own ring: past the end the first panel, below it the last one.
     const Case cases[] = {
-        {"selectedCar", -1, 0, 5, 9},  {"selectedCar", 10, 0, 5, 9}, {"selectedCar", MAX, 0, 5, 9},
-        {"selectedMap", -1, 4, 0, 6},  {"selectedMap", 36, 4, 0, 6}, {"selectedMap", MAX, 4, 0, 6},
-        {"color_4", -1, 4, 5, 4},      {"color_4", 11, 4, 5, 4},     {"color_4", MAX, 4, 5, 4},
-        {"selectedMap", 35, 4, 35, 6}, {"color_4", 10, 4, 5, 10},    {"selectedCar", 9, 0, 5, 9},
+        {"selectedCar", -1, 0, 9, 5, 5},  {"selectedCar", 10, 0, 9, 5, 5},  {"selectedCar", MAX, 0, 9, 5, 5},
+        {"selectedMap", -1, 4, 6, 35, 5}, {"selectedMap", 36, 4, 6, 0, 0},  {"selectedMap", MAX, 4, 6, 0, 0},
+        {"selectedMap", -7, 4, 6, 35, 5}, {"selectedMap", 35, 4, 6, 35, 0}, {"color_4", -1, 4, 4, 5, 5},
+        {"color_4", 11, 4, 4, 5, 5},      {"color_4", MAX, 4, 4, 5, 5},     {"color_4", 10, 4, 10, 5, 5},
+        {"selectedCar", 9, 0, 9, 5, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " = " + std::to_string(c.stored));
@@ -74,16 +78,15 @@ TEST_F(DamagedSaveIndicesTest, OutOfRangeIndicesReadAsTheirDefaultsOnEveryScreen
         // Car 9 is not owned: a selection of it is in range and kept until the
         // race makes sure of an owned car.
         EXPECT_EQ(user.SelectedCar(), c.stored == 9 ? 9 : c.car);
-        EXPECT_EQ(user.SelectedMap(), c.map);
         const int shown = c.stored == 9 ? 9 : c.car;
         EXPECT_EQ(user.CarProfile()[static_cast<size_t>(shown)].Color(), c.colour);
 
         load("CareerMod");
         ASSERT_NE(find<CareerMod>(), nullptr);
-        EXPECT_EQ(find<CareerMod>()->index, c.map);
+        EXPECT_EQ(find<CareerMod>()->index, c.career);
         load("QuickRace");
         ASSERT_NE(find<QuickRace>(), nullptr);
-        EXPECT_EQ(find<QuickRace>()->index, c.map < 6 ? c.map : 0);
+        EXPECT_EQ(find<QuickRace>()->index, c.quick);
 
         load("Showroom");
         ShowRoom* room = find<ShowRoom>();

@@ -25,7 +25,8 @@ namespace {
 struct GhostSceneTest : test::SceneTest {
     GhostSceneTest() : SceneTest({.tag = "ghost", .seed = 8, .english = true, .autopilot = true}) {}
 
-    std::filesystem::path folder() const { return PreferenceStore::instance().path().parent_path(); }
+    std::filesystem::path save() const { return PreferenceStore::instance().path(); }
+    std::filesystem::path folder() const { return save().parent_path(); }
     content::GhostCar* ghostCar() const {
         return engine->scenes().activeScene()->findComponent<content::GhostCar>();
     }
@@ -43,7 +44,7 @@ struct GhostSceneTest : test::SceneTest {
         TearDown();
         SetUp();
         std::string error;
-        ASSERT_TRUE(ghost.save(GhostStore::fileFor(folder(), GameData::HANOI), error)) << error;
+        ASSERT_TRUE(ghost.save(GhostStore::fileFor(save(), GameData::HANOI), error)) << error;
         RecordProfile().setGhostsOn(false);
     }
     void runToResult() {
@@ -61,8 +62,9 @@ TEST_F(GhostSceneTest, TheFirstFinishedQuickRaceBecomesTheGhostThatDrivesTheNext
     EXPECT_EQ(ghostCar()->car(), nullptr) << "no ghost on a fresh save";
     runToResult();
     ASSERT_TRUE(ghostCar()->saved());
-    ASSERT_TRUE(std::filesystem::exists(GhostStore::fileFor(folder(), GameData::HANOI)));
-    EXPECT_FALSE(std::filesystem::exists(GhostStore::fileFor(folder(), GameData::HANOI).string() + ".tmp"));
+    ASSERT_TRUE(std::filesystem::exists(GhostStore::fileFor(save(), GameData::HANOI)));
+    for (const auto& entry : std::filesystem::directory_iterator(folder()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 
     load();
     content::GhostCar* ghost = ghostCar();
@@ -93,7 +95,7 @@ TEST_F(GhostSceneTest, TheSettingHidesTheGhostButABetterRaceIsStillKept) {
     load();
     runToResult();
     ASSERT_TRUE(ghostCar()->saved());
-    const auto file = GhostStore::fileFor(folder(), GameData::HANOI);
+    const auto file = GhostStore::fileFor(save(), GameData::HANOI);
     Replay kept;
     std::string error;
     ASSERT_TRUE(Replay::load(file, kept, error)) << error;
@@ -120,7 +122,7 @@ TEST_F(GhostSceneTest, TheSettingHidesTheGhostButABetterRaceIsStillKept) {
 TEST_F(GhostSceneTest, ADamagedGhostFileIsIgnoredWithOneLogLineAndReplaced) {
     std::filesystem::create_directories(folder());
     {
-        std::ofstream out(GhostStore::fileFor(folder(), GameData::HANOI), std::ios::binary);
+        std::ofstream out(GhostStore::fileFor(save(), GameData::HANOI), std::ios::binary);
         out << "NCRP\x01\x00 not a whole ghost";
     }
     LogCapture log;
@@ -151,4 +153,24 @@ TEST_F(GhostSceneTest, TheSettingsScreenSwitchesGhostsOffAndKeepsIt) {
     ASSERT_TRUE(clickMiddle(button("Back")));
     profiles->reopen();
     EXPECT_FALSE(RecordProfile().ghostsOn());
+}
+
+// Each save drives its own ghosts, whatever else shares its folder.
+TEST_F(GhostSceneTest, TheGhostIsTheOneOfTheSaveInUse) {
+    std::filesystem::create_directories(folder());
+    Replay ghost;
+    ghost.map = GameData::HANOI;
+    ghost.laps = 1;
+    ghost.raceTime = 60;
+    ghost.begin(std::vector<Replay::Car>(1), 2);
+    Replay::Pose p[2];
+    p[1].position = Vec3(1, 0, 0);
+    ghost.addFrame(0, &p[0]);
+    ghost.addFrame(Replay::SAMPLE_MS, &p[1]);
+    ASSERT_TRUE(GhostStore::save(folder() / "another-save.json", GameData::HANOI, ghost));
+    load();
+    EXPECT_EQ(ghostCar()->car(), nullptr) << "another save's ghost";
+    ASSERT_TRUE(GhostStore::save(save(), GameData::HANOI, ghost));
+    load();
+    EXPECT_NE(ghostCar()->car(), nullptr);
 }

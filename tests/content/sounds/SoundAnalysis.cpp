@@ -43,6 +43,25 @@ float zeroCrossingPitch(std::span<const float> samples) {
     return static_cast<float>(crossings - 1) * synth::RATE / static_cast<float>(last - first);
 }
 
+float periodPitch(std::span<const float> samples, float minHz, float maxHz) {
+    const auto shortest = static_cast<std::size_t>(synth::RATE / maxHz);
+    const auto longest = static_cast<std::size_t>(synth::RATE / minHz);
+    if (samples.size() < 2 * longest) return 0;
+    double best = -1e30;
+    std::size_t bestLag = 0;
+    const std::size_t n = samples.size() - longest;
+    for (std::size_t lag = shortest; lag <= longest; ++lag) {
+        double sum = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            sum += static_cast<double>(samples[i]) * samples[i + lag];
+        if (sum > best) {
+            best = sum;
+            bestLag = lag;
+        }
+    }
+    return bestLag ? static_cast<float>(synth::RATE) / static_cast<float>(bestLag) : 0.0f;
+}
+
 float largestStep(std::span<const float> samples) {
     float step = 0;
     for (std::size_t i = 1; i < samples.size(); ++i)

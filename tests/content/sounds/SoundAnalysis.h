@@ -21,6 +21,9 @@ std::vector<Segment> soundingSegments(std::span<const float> samples, float thre
 // Fundamental from the rate of upward zero crossings.
 float zeroCrossingPitch(std::span<const float> samples);
 
+// Fundamental from the strongest autocorrelation lag between minHz and maxHz.
+float periodPitch(std::span<const float> samples, float minHz, float maxHz);
+
 // Largest |x[i+1] - x[i]| inside the clip, and the step from the last sample
 // back to the first when the clip loops.
 float largestStep(std::span<const float> samples);

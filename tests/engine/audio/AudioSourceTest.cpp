@@ -1,9 +1,11 @@
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Core.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 using namespace nc;
@@ -118,9 +120,97 @@ TEST(AudioSystem, AdvancesSourcesOfBothScenesInRealTime) {
     Time::setTimeScale(0.0f);
     for (int i = 0; i < 30; ++i)
         engine.runFrame(1.0f / 60.0f);
-    EXPECT_NEAR(a->time(), 0.5f, 1e-3);
-    EXPECT_NEAR(b->time(), 0.5f, 1e-3);
+    // What the mixer has played: the voices of a frame play during the next
+    // one, so 29 frames' worth.
+    EXPECT_NEAR(a->time(), 29.0f / 60.0f, 1e-4);
+    EXPECT_NEAR(b->time(), 29.0f / 60.0f, 1e-4);
     Time::setTimeScale(1.0f);
+}
+
+namespace {
+OfflineAudioBackend& installRecording(Engine& engine) {
+    auto backend = std::make_unique<OfflineAudioBackend>(true);
+    OfflineAudioBackend& recording = *backend;
+    AudioSystem* system = engine.setService(std::make_unique<AudioSystem>(std::move(backend)));
+    engine.addSystem(system, 1000);
+    return recording;
+}
+
+// Frames of the left channel louder than `level`.
+int framesAbove(const std::vector<float>& stereo, float level) {
+    int n = 0;
+    for (std::size_t i = 0; i < stereo.size(); i += 2)
+        n += std::abs(stereo[i]) > level ? 1 : 0;
+    return n;
+}
+} // namespace
+
+TEST(AudioSystem, ALongFrameNeitherCutsNorMovesASound) {
+    Engine engine;
+    OfflineAudioBackend& recording = installRecording(engine);
+    GameObject* go = GameObject::create("go");
+    auto* beep = go->addComponent<AudioSource>();
+    beep->clip = clipOfSeconds(0.48f, 0.5f);
+    engine.runFrame(1.0f / 60.0f);
+    beep->play();
+    // A frame far longer than a frame (a scene being built).
+    engine.runFrame(1.0f);
+    EXPECT_TRUE(beep->isPlaying());
+    EXPECT_FLOAT_EQ(beep->time(), 0.0f) << "nothing of it has been heard yet";
+    for (int i = 0; i < 40; ++i)
+        engine.runFrame(1.0f / 60.0f);
+    EXPECT_FALSE(beep->isPlaying());
+    // Heard whole: every sample of the clip reached the output.
+    EXPECT_NEAR(framesAbove(recording.output(), 0.01f), 0.48f * AudioClip::SAMPLE_RATE,
+                2 * Mixer::FADE_IN_FRAMES);
+}
+
+TEST(AudioSystem, ADeviceThatStopsPlayingDoesNotHoldTheSoundsStill) {
+    // A device whose clock never moves (a suspended one): the sounds still
+    // end, on the frame clock, instead of waiting for it for ever.
+    struct StalledBackend : AudioBackend {
+        PlayedVoices clocks;
+        void submit(const MixSnapshot&, const std::shared_ptr<AudioClip>*) override {}
+        bool silent() const override { return false; }
+        const char* name() const override { return "stalled"; }
+        const PlayedVoices* played() override { return &clocks; }
+    };
+    Engine engine;
+    AudioSystem* system =
+        engine.setService(std::make_unique<AudioSystem>(std::make_unique<StalledBackend>()));
+    engine.addSystem(system, 1000);
+    auto* s = GameObject::create("s")->addComponent<AudioSource>();
+    s->clip = clipOfSeconds(0.5f);
+    s->play();
+    for (int i = 0; i < 12; ++i)
+        engine.runFrame(1.0f / 60.0f);
+    EXPECT_TRUE(s->isPlaying()) << "a moment's wait for the device";
+    EXPECT_FLOAT_EQ(s->time(), 0.0f);
+    for (int i = 0; i < 60; ++i)
+        engine.runFrame(1.0f / 60.0f);
+    EXPECT_FALSE(s->isPlaying());
+}
+
+TEST(AudioSystem, ASoundPlaysToItsEndWhateverTheFrameRate) {
+    // Uneven frames, one of them long: the source's clock is the mixer's, so
+    // it ends when its last sample has been played, not earlier.
+    Engine engine;
+    OfflineAudioBackend& recording = installRecording(engine);
+    auto* s = GameObject::create("s")->addComponent<AudioSource>();
+    s->clip = clipOfSeconds(1.0f, 0.5f);
+    s->play();
+    const float frames[] = {0.3f, 0.01f, 0.05f, 0.2f, 0.33f, 0.02f, 0.1f, 0.25f};
+    double played = 0;
+    for (float dt : frames) {
+        engine.runFrame(dt);
+        played += dt;
+    }
+    // 1.26 s have run; the first frame only handed the sound over.
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_NEAR(s->time(), played - 0.3, 1e-3);
+    engine.runFrame(0.1f);
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_NEAR(framesAbove(recording.output(), 0.01f), AudioClip::SAMPLE_RATE, 2 * Mixer::FADE_IN_FRAMES);
 }
 
 TEST(AudioSystem, SnapshotCarriesPlayingSourcesFromTheirStart) {

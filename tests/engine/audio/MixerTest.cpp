@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -42,6 +44,20 @@ std::vector<float> mixStereo(Mixer& mixer, const MixSnapshot& snap, int frames) 
     return mono;
 }
 
+// The output frame where clip frame `i` of a voice that started with the
+// buffer is heard, after the limiter's look-ahead.
+constexpr int heardAt(int i) {
+    return i + Mixer::LOOKAHEAD_FRAMES;
+}
+// Past the start fade and the look-ahead: the steady level.
+constexpr int STEADY = Mixer::FADE_IN_FRAMES + Mixer::LOOKAHEAD_FRAMES;
+constexpr float H = Mixer::HEADROOM;
+
+double clockOf(const Mixer& mixer, std::uint64_t id, std::uint32_t serial = 1) {
+    const VoiceClock* c = mixer.played().find(id, serial);
+    return c ? c->position : -1.0;
+}
+
 struct SumCase {
     float a, b, gainA, gainB, expected;
 };
@@ -49,7 +65,7 @@ class MixerSum : public ::testing::TestWithParam<SumCase> {};
 
 } // namespace
 
-TEST_P(MixerSum, SumsThenClamps) {
+TEST_P(MixerSum, SumsUnderTheHeadroom) {
     const SumCase& c = GetParam();
     std::vector<float> a(256, c.a), b(256, c.b);
     MixSnapshot snap;
@@ -57,18 +73,50 @@ TEST_P(MixerSum, SumsThenClamps) {
     snap.voices[1] = voiceOf(b, 2, c.gainB, true);
     snap.count = 2;
     Mixer mixer;
-    auto out = mixStereo(mixer, snap, 128);
-    for (float s : out)
-        ASSERT_NEAR(s, c.expected, 1e-6);
+    auto out = mixStereo(mixer, snap, 1024);
+    for (int i = STEADY; i < 1024; ++i)
+        ASSERT_NEAR(out[i], c.expected * H, 1e-5) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MixerSum,
                          ::testing::Values(SumCase{0.3f, 0.4f, 1, 1, 0.7f},         // plain sum
-                                           SumCase{0.8f, 0.7f, 1, 1, 1.0f},         // clamped high
-                                           SumCase{-0.9f, -0.5f, 1, 1, -1.0f},      // clamped low
                                            SumCase{0.8f, -0.3f, 1, 1, 0.5f},        // opposite signs cancel
                                            SumCase{1.0f, 1.0f, 0.25f, 0.5f, 0.75f}, // gains applied
                                            SumCase{0.5f, 0.5f, 0, 0, 0.0f}));       // muted
+
+TEST(Mixer, LoudSumsAreLimitedNeverClipped) {
+    // Eight full-scale square waves at once: far beyond full scale summed.
+    std::vector<std::vector<float>> clips;
+    MixSnapshot snap;
+    for (int v = 0; v < 8; ++v) {
+        std::vector<float> sq(441);
+        for (std::size_t i = 0; i < sq.size(); ++i)
+            sq[i] = (i / (50 + 7 * v)) % 2 ? 1.0f : -1.0f;
+        clips.push_back(sq);
+    }
+    for (int v = 0; v < 8; ++v)
+        snap.voices[v] =
+            voiceOf(clips[static_cast<std::size_t>(v)], static_cast<std::uint64_t>(v + 1), 1.0f, true);
+    snap.count = 8;
+    Mixer mixer;
+    auto out = mixStereo(mixer, snap, 44100);
+    float peak = 0;
+    double energy = 0;
+    for (float s : out) {
+        peak = std::max(peak, std::abs(s));
+        energy += static_cast<double>(s) * s;
+    }
+    EXPECT_LE(peak, Mixer::CEILING);
+    EXPECT_GT(std::sqrt(energy / out.size()), 0.3) << "limited, not silenced";
+    // Two steady loud voices settle at the ceiling, as a clamp would not.
+    std::vector<float> a(256, 0.8f), b(256, 0.7f);
+    snap.voices[0] = voiceOf(a, 20, 1, true);
+    snap.voices[1] = voiceOf(b, 21, 1, true);
+    snap.count = 2;
+    Mixer two;
+    out = mixStereo(two, snap, 44100);
+    EXPECT_NEAR(out.back(), Mixer::CEILING, 1e-3);
+}
 
 TEST(Mixer, EmptySnapshotIsSilence) {
     MixSnapshot snap;
@@ -77,18 +125,46 @@ TEST(Mixer, EmptySnapshotIsSilence) {
         EXPECT_EQ(s, 0.0f);
 }
 
+TEST(Mixer, SoundsFadeInAndOutWithoutAStep) {
+    // A constant 0.5 would jump from and to silence without the fades.
+    std::vector<float> clip(44100, 0.5f);
+    MixSnapshot snap;
+    snap.voices[0] = voiceOf(clip, 1, 1.0f, true);
+    snap.count = 1;
+    Mixer mixer;
+    auto in = mixStereo(mixer, snap, 1024);
+    snap.count = 0; // stopped
+    auto out = mixStereo(mixer, snap, 1024);
+    auto largestStep = [](const std::vector<float>& s) {
+        float step = 0;
+        for (std::size_t i = 1; i < s.size(); ++i)
+            step = std::max(step, std::abs(s[i] - s[i - 1]));
+        return step;
+    };
+    EXPECT_EQ(in[heardAt(0) - 1], 0.0f);
+    EXPECT_LT(in[heardAt(0)], 0.01f);
+    EXPECT_NEAR(in[STEADY], 0.5f * H, 1e-5);
+    EXPECT_LT(largestStep(in), 0.5f * H / Mixer::FADE_IN_FRAMES * 1.5f);
+    EXPECT_LT(largestStep(out), 0.5f * H / Mixer::FADE_OUT_FRAMES * 1.5f);
+    EXPECT_EQ(out.back(), 0.0f);
+    EXPECT_EQ(mixer.activeVoices(), 0);
+}
+
 TEST(Mixer, OneShotEndsAtClipEndAndDoesNotRestart) {
-    std::vector<float> clip(100, 0.5f);
+    std::vector<float> clip(300, 0.5f);
     MixSnapshot snap;
     snap.voices[0] = voiceOf(clip, 1);
     snap.count = 1;
     Mixer mixer;
-    auto out = mixStereo(mixer, snap, 256);
-    for (int i = 0; i < 100; ++i)
-        ASSERT_FLOAT_EQ(out[i], 0.5f) << i;
-    for (int i = 100; i < 256; ++i)
+    auto out = mixStereo(mixer, snap, 512);
+    EXPECT_NEAR(out[heardAt(299)], 0.5f * H, 1e-5);
+    for (int i = heardAt(300); i < 512; ++i)
         ASSERT_FLOAT_EQ(out[i], 0.0f) << i;
     EXPECT_EQ(mixer.activeVoices(), 0);
+    const VoiceClock* clock = mixer.played().find(1, 1);
+    ASSERT_NE(clock, nullptr);
+    EXPECT_TRUE(clock->finished);
+    EXPECT_DOUBLE_EQ(clock->position, 300.0);
     // The main thread still lists it for a moment: its tail must not play again.
     for (float s : mixStereo(mixer, snap, 64))
         ASSERT_FLOAT_EQ(s, 0.0f);
@@ -100,28 +176,30 @@ TEST(Mixer, LoopWrapsAround) {
     snap.voices[0] = voiceOf(clip, 1, 1.0f, true);
     snap.count = 1;
     Mixer mixer;
-    auto out = mixStereo(mixer, snap, 256);
-    EXPECT_FLOAT_EQ(out[50], clip[50]);
-    EXPECT_FLOAT_EQ(out[150], clip[50]);
-    EXPECT_FLOAT_EQ(out[255], clip[55]);
+    auto out = mixStereo(mixer, snap, 512);
+    EXPECT_NEAR(out[heardAt(150)], clip[50] * H, 1e-6);
+    EXPECT_NEAR(out[heardAt(355)], clip[55] * H, 1e-6);
+    EXPECT_DOUBLE_EQ(clockOf(mixer, 1), 12.0); // 512 = 5 × 100 + 12
     EXPECT_EQ(mixer.activeVoices(), 1);
 }
 
 TEST(Mixer, PitchStepsThroughTheClip) {
-    auto clip = ramp(400);
+    auto clip = ramp(4000);
     MixSnapshot snap;
     snap.voices[0] = voiceOf(clip, 1, 1.0f, false, 2.0f);
     snap.count = 1;
     Mixer mixer;
-    auto out = mixStereo(mixer, snap, 100);
-    for (int i = 0; i < 100; ++i)
-        ASSERT_FLOAT_EQ(out[i], clip[2 * i]) << i;
+    auto out = mixStereo(mixer, snap, 1000);
+    EXPECT_DOUBLE_EQ(clockOf(mixer, 1), 2000.0);
+    for (int i = STEADY; i < 900; ++i)
+        ASSERT_NEAR(out[heardAt(i)], clip[2 * i] * H, 1e-6) << i;
     // Half speed interpolates between neighbours.
     snap.voices[0] = voiceOf(clip, 2, 1.0f, false, 0.5f);
     Mixer slow;
-    out = mixStereo(slow, snap, 4);
-    EXPECT_FLOAT_EQ(out[1], (clip[0] + clip[1]) / 2);
-    EXPECT_FLOAT_EQ(out[2], clip[1]);
+    out = mixStereo(slow, snap, 1000);
+    EXPECT_NEAR(out[heardAt(401)], (clip[200] + clip[201]) / 2 * H, 1e-6);
+    EXPECT_NEAR(out[heardAt(402)], clip[201] * H, 1e-6);
+    EXPECT_DOUBLE_EQ(clockOf(slow, 2), 500.0);
 }
 
 TEST(Mixer, KeepsItsOwnPositionAcrossBuffers) {
@@ -131,20 +209,22 @@ TEST(Mixer, KeepsItsOwnPositionAcrossBuffers) {
     snap.voices[0].position = 10; // where the main thread saw it start
     snap.count = 1;
     Mixer mixer;
-    auto first = mixStereo(mixer, snap, 64);
-    EXPECT_FLOAT_EQ(first[0], clip[10]);
+    mixStereo(mixer, snap, 64);
+    EXPECT_DOUBLE_EQ(clockOf(mixer, 7), 74.0);
     // The next buffer continues, whatever the snapshot's (stale) position says.
-    auto second = mixStereo(mixer, snap, 64);
-    EXPECT_FLOAT_EQ(second[0], clip[74]);
+    mixStereo(mixer, snap, 64);
+    EXPECT_DOUBLE_EQ(clockOf(mixer, 7), 138.0);
     // A new play() (new serial) starts again from the snapshot position.
     snap.voices[0].serial = 2;
     snap.voices[0].position = 0;
-    auto third = mixStereo(mixer, snap, 64);
-    EXPECT_FLOAT_EQ(third[0], clip[0]);
-    // A stopped source (absent from the snapshot) is forgotten.
-    snap.count = 0;
     mixStereo(mixer, snap, 64);
+    EXPECT_DOUBLE_EQ(clockOf(mixer, 7, 2), 64.0);
+    EXPECT_EQ(mixer.played().find(7, 1), nullptr);
+    // A stopped source (absent from the snapshot) fades out and is forgotten.
+    snap.count = 0;
+    mixStereo(mixer, snap, 512);
     EXPECT_EQ(mixer.activeVoices(), 0);
+    EXPECT_EQ(mixer.played().count, 0);
 }
 
 TEST(Mixer, VolumeChangesRampOverTheBuffer) {
@@ -153,14 +233,13 @@ TEST(Mixer, VolumeChangesRampOverTheBuffer) {
     snap.voices[0] = voiceOf(clip, 1, 0.2f, true);
     snap.count = 1;
     Mixer mixer;
-    auto out = mixStereo(mixer, snap, 100);
-    EXPECT_FLOAT_EQ(out[0], 0.2f); // a new sound starts at its level
+    auto out = mixStereo(mixer, snap, 512);
+    EXPECT_NEAR(out[STEADY], 0.2f * H, 1e-6); // a new sound comes in at its level
     snap.voices[0].gain = 0.6f;
-    out = mixStereo(mixer, snap, 100);
-    EXPECT_NEAR(out[0], 0.204f, 1e-5);
-    EXPECT_NEAR(out[49], 0.4f, 1e-5);
-    EXPECT_NEAR(out[99], 0.6f, 1e-5);
-    for (int i = 1; i < 100; ++i)
+    out = mixStereo(mixer, snap, 512);
+    EXPECT_NEAR(out[heardAt(0) - 1], 0.2f * H, 1e-6);
+    EXPECT_NEAR(out[heardAt(255)], (0.2f + 0.4f * 256 / 512) * H, 1e-5);
+    for (int i = heardAt(1); i < 512; ++i)
         ASSERT_GT(out[i], out[i - 1]);
 }
 
@@ -170,12 +249,35 @@ TEST(Mixer, DeviceRateConvertsTheStep) {
     snap.voices[0] = voiceOf(clip, 1);
     snap.count = 1;
     Mixer mixer(AudioClip::SAMPLE_RATE / 2); // half the device rate: two clip samples per frame
-    auto out = mixStereo(mixer, snap, 10);
-    EXPECT_FLOAT_EQ(out[3], clip[6]);
+    mixStereo(mixer, snap, 10);
+    EXPECT_DOUBLE_EQ(clockOf(mixer, 1), 20.0);
+}
+
+TEST(Mixer, StereoClipsKeepTheirSides) {
+    std::vector<float> clip(2000);
+    for (std::size_t i = 0; i < clip.size(); i += 2) {
+        clip[i] = 0.4f;      // left
+        clip[i + 1] = -0.2f; // right
+    }
+    MixSnapshot snap;
+    snap.voices[0] = voiceOf(clip, 1, 1.0f, true);
+    snap.voices[0].sampleCount = 1000;
+    snap.voices[0].channels = 2;
+    snap.count = 1;
+    Mixer mixer;
+    std::vector<float> out(2 * 512);
+    mixer.mix(snap, out.data(), 512, 2);
+    EXPECT_NEAR(out[2 * STEADY], 0.4f * H, 1e-6);
+    EXPECT_NEAR(out[2 * STEADY + 1], -0.2f * H, 1e-6);
+    // A mono device hears both sides.
+    Mixer mono;
+    std::vector<float> one(512);
+    mono.mix(snap, one.data(), 512, 1);
+    EXPECT_NEAR(one[STEADY], 0.1f * H, 1e-6);
 }
 
 TEST(Mixer, LongBuffersAndOddChannelCounts) {
-    std::vector<float> clip(5000, 0.25f);
+    std::vector<float> clip(50000, 0.25f);
     MixSnapshot snap;
     snap.voices[0] = voiceOf(clip, 1);
     snap.count = 1;
@@ -183,12 +285,15 @@ TEST(Mixer, LongBuffersAndOddChannelCounts) {
     const int frames = Mixer::CHUNK_FRAMES * 2 + 17;
     std::vector<float> out(static_cast<std::size_t>(frames), 9.0f);
     mixer.mix(snap, out.data(), frames, 1);
-    for (int i = 0; i < frames; ++i)
-        ASSERT_FLOAT_EQ(out[i], 0.25f) << i;
+    for (int i = STEADY; i < frames; ++i)
+        ASSERT_NEAR(out[i], 0.25f * H, 1e-6) << i;
+    EXPECT_DOUBLE_EQ(clockOf(mixer, 1), frames);
+    // Six channels: left and right carry the sound, the others are silent.
     std::vector<float> six(6 * 10, 9.0f);
     mixer.mix(snap, six.data(), 10, 6);
-    for (float s : six)
-        ASSERT_FLOAT_EQ(s, 0.25f);
+    for (int f = 0; f < 10; ++f)
+        for (int c = 0; c < 6; ++c)
+            ASSERT_NEAR(six[6 * f + c], c < 2 ? 0.25f * H : 0.0f, 1e-6) << f << " " << c;
 }
 
 TEST(SnapshotExchange, ReaderSeesTheNewestPublished) {

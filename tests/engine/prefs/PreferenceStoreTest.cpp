@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -104,6 +105,26 @@ TEST_F(PreferenceStoreTest, AKeyHoldsOneKindOfEntry) {
     EXPECT_TRUE(store.intEntries().empty());
 }
 
+TEST_F(PreferenceStoreTest, OnlyAddingEntriesLeavesEveryHeldEntryAsItIs) {
+    writeFile(file, R"({"format": 1, "text": {"t": "old", "odd": 5}, "int": {"i": 1, "big": 4294967296}})");
+    PreferenceStore store(file);
+    store.setOnlyAddingEntries(true);
+    for (const char* key : {"t", "odd", "i", "big"}) {
+        store.setString(key, "new");
+        store.setInt(key, 9);
+    }
+    store.setString("added", "text");
+    store.setInt("count", 3);
+    store.setOnlyAddingEntries(false);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(nlohmann::json::parse(readFile(file)),
+              nlohmann::json::parse(R"({"format": 1, "text": {"t": "old", "odd": 5, "added": "text"},
+                                        "int": {"i": 1, "big": 4294967296, "count": 3}})"));
+
+    store.setString("t", "changed");
+    EXPECT_EQ(store.getString("t"), "changed") << "writes as usual once it is off";
+}
+
 TEST_F(PreferenceStoreTest, FlushCreatesMissingFolders) {
     const fs::path nested = dir / "a" / "b" / "prefs.json";
     PreferenceStore store(nested);
@@ -153,6 +174,49 @@ TEST_F(PreferenceStoreTest, ASecondUnusableFileInTheSameSecondGetsItsOwnName) {
     writeFile(file, "garbage two");
     PreferenceStore second(file);
     EXPECT_EQ(filesStartingWith(dir, "prefs.json.corrupt-").size(), 2u);
+}
+
+TEST_F(PreferenceStoreTest, ACopySetAsideNeverReplacesAnother) {
+    // Every name the next few seconds can give is taken by an earlier copy.
+    auto takeEveryName = [&](const std::string& label) {
+        const std::time_t now = std::time(nullptr);
+        for (std::time_t t = now; t <= now + 3; ++t) {
+            std::tm local{};
+            localtime_r(&t, &local);
+            char stamp[32];
+            std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+            const std::string base = "prefs.json." + label + "-" + stamp;
+            writeFile(dir / base, base);
+            for (int n = 2; n < 1000; ++n)
+                writeFile(dir / (base + "-" + std::to_string(n)), base + "-" + std::to_string(n));
+        }
+    };
+    auto untouched = [&](const std::string& label) {
+        int changed = 0;
+        for (const fs::path& copy : filesStartingWith(dir, "prefs.json." + label + "-"))
+            if (readFile(copy) != copy.filename().string()) ++changed;
+        return changed;
+    };
+    const std::string save = "{\"format\": 1, \"text\": {\"cash\": \"5000\"}, \"int\": {}}";
+    for (const std::string label : {"corrupt", "before-defaults"}) {
+        SCOPED_TRACE(label);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        takeEveryName(label);
+        const std::size_t before = filesStartingWith(dir, "prefs.json." + label + "-").size();
+        const std::string data = label == "corrupt" ? "garbage" : save;
+        writeFile(file, data);
+        {
+            PreferenceStore store(file);
+            if (label != "corrupt") store.keepCopyBeforeOverwrite(label, "a test");
+        }
+        EXPECT_EQ(filesStartingWith(dir, "prefs.json." + label + "-").size(), before + 1);
+        EXPECT_EQ(untouched(label), 1) << "only the new copy differs from its name";
+        int holdingData = 0;
+        for (const fs::path& copy : filesStartingWith(dir, "prefs.json." + label + "-"))
+            holdingData += readFile(copy) == data;
+        EXPECT_EQ(holdingData, 1);
+    }
 }
 
 TEST_F(PreferenceStoreTest, AFlushThatCannotWriteKeepsTheOldFileAndTheEntries) {

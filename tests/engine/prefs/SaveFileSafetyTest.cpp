@@ -234,16 +234,40 @@ TEST_F(SaveFileSafetyTest, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProcess) 
     EXPECT_TRUE(namesStartingWith(dir, "prefs.json.tmp").empty()) << "the partial file is removed";
 }
 
-TEST_F(SaveFileSafetyTest, TemporaryFilesOfDeadWritersAreRemovedWhenTheStoreOpens) {
+TEST_F(SaveFileSafetyTest, OnlyTheStoresOwnTemporaryFilesOfDeadWritersAreRemoved) {
     saveSomething();
-    writeFile(dir / "prefs.json.tmp-dead01", std::string(5000, 'x'));
-    writeFile(dir / "prefs.json.tmp-dead02", "{\"format\": 1");
-    writeFile(dir / "prefs.json.tmp-alive1", "being written");
-    writeFile(dir / "other.json.tmp-abcdef", "another save's");
+    // A writer that dies in the middle of a save (here its file-size limit
+    // ends it) leaves its temporary file behind, unlocked.
+    const int status = inChildProcess([&] {
+        std::signal(SIGXFSZ, [](int) { _exit(3); });
+        PreferenceStore store(file);
+        store.setString("big", std::string(20000, 'v'));
+        rlimit small{8192, 8192};
+        if (setrlimit(RLIMIT_FSIZE, &small) != 0) return 10;
+        store.flush();
+        return 0;
+    });
+    ASSERT_EQ(status, 3);
+    const auto leftByTheDead = namesStartingWith(dir, "prefs.json.tmp");
+    ASSERT_EQ(leftByTheDead.size(), 1u);
+
+    writeFile(dir / "prefs.json.tmp-nc0123456789abcdef", "{\"format\": 1");
+    writeFile(dir / "prefs.json.tmp-nc00000000000000a1", "being written");
     writeFile(dir / "keep.txt", "not ours");
-    fs::create_symlink("keep.txt", dir / "prefs.json.tmp-link01");
+    fs::create_symlink("keep.txt", dir / "prefs.json.tmp-nc00000000000000b2");
+    // Files of other names are someone else's, a save the player named so included.
+    const std::vector<std::string> others = {
+        "prefs.json.tmp-backup",
+        "prefs.json.tmp-k9Xq2w",
+        "prefs.json.tmp-nc0123456789ABCDEF",
+        "prefs.json.tmp-nc0123456789abcdef.old",
+        "prefs.json.tmp-nc0123456789abcde",
+        "other.json.tmp-nc0123456789abcdef",
+    };
+    for (const std::string& name : others)
+        writeFile(dir / name, readFile(file));
     // A writer that is still alive holds the lock on its temporary file.
-    int alive = ::open((dir / "prefs.json.tmp-alive1").c_str(), O_RDONLY | O_CLOEXEC);
+    int alive = ::open((dir / "prefs.json.tmp-nc00000000000000a1").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(alive, 0);
     ASSERT_EQ(::flock(alive, LOCK_EX), 0);
 
@@ -251,11 +275,61 @@ TEST_F(SaveFileSafetyTest, TemporaryFilesOfDeadWritersAreRemovedWhenTheStoreOpen
     PreferenceStore store(file);
     ::close(alive);
     EXPECT_EQ(store.getString("cash"), "encrypted-cash");
-    EXPECT_EQ(namesStartingWith(dir, "prefs.json.tmp"),
-              (std::vector<std::string>{"prefs.json.tmp-alive1", "prefs.json.tmp-link01"}));
-    EXPECT_TRUE(fs::exists(dir / "other.json.tmp-abcdef"));
+    EXPECT_FALSE(fs::exists(dir / leftByTheDead[0]));
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp-nc0123456789abcdef"));
+    EXPECT_TRUE(fs::exists(dir / "prefs.json.tmp-nc00000000000000a1")) << "its writer is alive";
+    EXPECT_TRUE(fs::is_symlink(dir / "prefs.json.tmp-nc00000000000000b2"));
     EXPECT_EQ(readFile(dir / "keep.txt"), "not ours") << "a link is not followed";
+    for (const std::string& name : others)
+        EXPECT_EQ(readFile(dir / name), readFile(file)) << name;
     EXPECT_EQ(log.count("removed 2 temporary file"), 1);
+}
+
+TEST_F(SaveFileSafetyTest, ADocumentNestedFarDeeperThanAnySaveIsSetAside) {
+    const int levels = 100000;
+    const std::string arrays = std::string(levels, '[') + std::string(levels, ']');
+    std::string objects;
+    for (int i = 0; i < levels; ++i)
+        objects += "{\"a\":";
+    objects += "0" + std::string(levels, '}');
+    const std::string head = R"({"format": 1, "text": {"cash": "kept"}, "int": {"isFirstTime": 0}, )";
+    const std::pair<const char*, std::string> cases[] = {
+        {"a text entry", R"({"format": 1, "text": {"cash": )" + arrays + R"(}, "int": {"isFirstTime": 0}})"},
+        {"an int entry", R"({"format": 1, "text": {}, "int": {"isFirstTime": )" + objects + "}}"},
+        {"a section of a newer version", head + R"("newer": )" + arrays + "}"},
+    };
+    for (const auto& [where, data] : cases) {
+        SCOPED_TRACE(where);
+        writeFile(file, data);
+        const int status = inChildProcess([&] {
+            PreferenceStore store(file);
+            if (store.entryCount() != 0) return 1;
+            store.setInt("isFirstTime", 0);
+            return store.flush() ? 0 : 2;
+        });
+        ASSERT_EQ(status, 0) << "a negative status is the signal that ended the child";
+        const auto aside = namesStartingWith(dir, "prefs.json.corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(readFile(dir / aside[0]) == data) << "kept as it was";
+        EXPECT_EQ(PreferenceStore(file).getInt("isFirstTime", 1), 0) << "a fresh save took its place";
+        fs::remove(dir / aside[0]);
+    }
+
+    // A section a newer version nests a few levels deep is still a save, and
+    // so is a text of brackets (a quote escaped in it does not end it).
+    const std::string brackets = "\\\"" + std::string(levels, '[');
+    const std::string nested = R"({"format": 1, "text": {"cash": "kept", "odd": ")" + brackets +
+                               R"("}, "int": {}, "newer": )" + std::string(20, '[') + std::string(20, ']') +
+                               "}";
+    writeFile(file, nested);
+    {
+        PreferenceStore store(file);
+        EXPECT_EQ(store.getString("cash"), "kept");
+        EXPECT_EQ(store.getString("odd"), "\"" + std::string(levels, '['));
+        EXPECT_TRUE(store.flush());
+    }
+    EXPECT_TRUE(namesStartingWith(dir, "prefs.json.corrupt-").empty());
+    EXPECT_EQ(json::parse(readFile(file))["newer"], json::parse(std::string(20, '[') + std::string(20, ']')));
 }
 
 TEST_F(SaveFileSafetyTest, AFailedSaveIsToldToThePlayerOnce) {

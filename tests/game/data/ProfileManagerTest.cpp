@@ -160,7 +160,7 @@ TEST_F(ProfileManagerTest, LostEntriesLoadAsFailureValuesNotDefaults) {
     EXPECT_EQ(ProfileManager::setttings->MusicVolume(), 100.0f);
 }
 
-TEST_F(ProfileManagerTest, AProcessEndingBeforeTheMarkerWritesTheDefaultsAgain) {
+TEST_F(ProfileManagerTest, AProcessEndingBeforeTheMarkerKeepsWhatItSaved) {
     {
         // Everything init does on a first run, except setting the marker.
         Settings settings;
@@ -175,8 +175,8 @@ TEST_F(ProfileManagerTest, AProcessEndingBeforeTheMarkerWritesTheDefaultsAgain) 
     restartProcess();
     ASSERT_TRUE(Profile::isFirstTime());
     ProfileManager::init();
-    EXPECT_EQ(ProfileManager::userProfile->Cash(), 0);
-    EXPECT_EQ(storedText("cash"), "0");
+    EXPECT_EQ(ProfileManager::userProfile->Cash(), 50);
+    EXPECT_EQ(storedText("cash"), "50");
     EXPECT_EQ(fileDocument()["int"]["isFirstTime"], 0);
 }
 

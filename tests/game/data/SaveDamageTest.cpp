@@ -3,10 +3,12 @@
 #include "data/CarProfile.h"
 #include "data/ProfileManager.h"
 #include "data/Saturating.h"
+#include "data/Settings.h"
 #include "engine/core/Log.h"
 #include "game/race/RaceSceneFixture.h"
 
 #include <climits>
+#include <functional>
 
 namespace nc {
 namespace {
@@ -94,25 +96,75 @@ TEST_F(SaveDamageTest, OneEntryOfTheWrongTypeLosesOnlyThatEntry) {
     }
 }
 
-TEST_F(SaveDamageTest, AMarkerDamagedToFirstRunKeepsACopyBeforeTheDefaults) {
-    for (json marker : {json(1), json(1LL << 33), json("0")}) {
-        SCOPED_TRACE(marker.dump());
+TEST_F(SaveDamageTest, AMissingOrDamagedMarkerNeverResetsTheProgress) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> edit;
+    };
+    const auto marker = [](json value) { return [value](json& doc) { doc["int"]["isFirstTime"] = value; }; };
+    const Case cases[] = {
+        {"1", marker(1)},
+        {"true", marker(true)},
+        {"\"0\"", marker("0")},
+        {"1.5", marker(1.5)},
+        {"[]", marker(json::array())},
+        {"huge", marker(1LL << 33)},
+        {"missing", [](json& doc) { doc["int"].erase("isFirstTime"); }},
+        {"no int section", [](json& doc) { doc.erase("int"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
         playForAWhile();
-        editFile([&](json& doc) { doc["int"]["isFirstTime"] = marker; });
+        editFile(c.edit);
         const std::string before = fileText(file);
 
         restartProcess();
         LogCapture log;
         ProfileManager::init();
-        EXPECT_EQ(ProfileManager::userProfile->Cash(), 0) << "the defaults are written";
+        const UserProfile& user = *ProfileManager::userProfile;
+        EXPECT_EQ(user.Cash(), 5000);
+        EXPECT_EQ(user.SelectedCar(), 3);
+        EXPECT_TRUE(user.CarProfile()[3].IsBought());
+        EXPECT_EQ(user.CarProfile()[3].Speed(), 4);
+        EXPECT_EQ(user.Star(), 3);
+        EXPECT_EQ(storedText("cash"), "5000") << "the file still holds the progress";
+        EXPECT_EQ(storedText("isBought_3"), "1");
+        EXPECT_EQ(fileDocument()["int"]["isFirstTime"], 0) << "the marker is set again";
         const auto copies = namesStartingWith(dir, "prefs.json.before-defaults-");
         ASSERT_EQ(copies.size(), 1u);
-        EXPECT_EQ(fileText(dir / copies[0]), before) << "the player's progress is kept, byte for byte";
-        EXPECT_EQ(log.count("kept a copy"), 1);
+        EXPECT_EQ(fileText(dir / copies[0]), before) << "the file as it was is kept, byte for byte";
         EXPECT_EQ(log.count(copies[0]), 1) << "one line names the copy";
+
+        restartProcess();
+        ProfileManager::init();
+        EXPECT_EQ(ProfileManager::userProfile->Cash(), 5000) << "and a later start loads it as usual";
     }
+}
+
+TEST_F(SaveDamageTest, AFirstRunCutShortGetsTheRestOfItsStartingValues) {
+    // The settings' defaults were flushed, the rest was not; the player then
+    // turned the sound down in a build that saved before the marker.
+    Settings settings;
+    settings.saveDefaultValue();
+    settings.setSoundVolume(40);
+    ASSERT_TRUE(store().flush());
+
+    restartProcess();
+    ProfileManager::init();
+    EXPECT_EQ(ProfileManager::setttings->SoundVolume(), 40.0f) << "what was saved stays";
+    EXPECT_EQ(ProfileManager::setttings->MusicVolume(), 100.0f);
+    const UserProfile& user = *ProfileManager::userProfile;
+    EXPECT_TRUE(user.CarProfile()[0].IsBought()) << "the first car is the player's";
+    EXPECT_EQ(user.CarProfile()[0].Color(), 9);
+    EXPECT_FALSE(user.CarProfile()[1].IsBought());
+    EXPECT_EQ(user.CarProfile()[1].Color(), 1);
+    EXPECT_TRUE(ProfileManager::achievementProfile->IsNitroUsed());
+    EXPECT_EQ(fileDocument()["text"].size(), 110u);
+    EXPECT_EQ(storedText("sound"), "40");
+    EXPECT_EQ(storedText("isBought_0"), "1");
+    EXPECT_EQ(fileDocument()["int"]["isFirstTime"], 0);
 }
 
 TEST_F(SaveDamageTest, AFreshStoreNeedsNoCopy) {

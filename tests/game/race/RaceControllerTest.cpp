@@ -1,5 +1,8 @@
 #include "game/race/RaceSceneFixture.h"
 
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSystem.h"
+
 using namespace nc;
 using namespace nc::test;
 
@@ -207,4 +210,44 @@ TEST_F(RaceControllerTest, PlayersPaintComesFromTheCarProfile) {
     start();
     EXPECT_EQ(game->colorMaterial[0]->getColor("_Color"), GameData::GetCarColor(6));
     EXPECT_EQ(game->colorMaterial[1]->getColor("_Color"), (Color{0.5f, 0.5f, 0.5f, 1}));
+}
+
+TEST_F(RaceControllerTest, ALongFirstFrameKeepsTheCountdownSoundAndTheStartTogether) {
+    // The first frame of a race follows the building of its scene and is
+    // long. The countdown sound still plays whole, and the engine comes in
+    // 7.5 s after it began, with "go".
+    auto backend = std::make_unique<OfflineAudioBackend>(true);
+    OfflineAudioBackend& recording = *backend;
+    engine->addSystem(engine->setService(std::make_unique<AudioSystem>(std::move(backend))), 1000);
+    buildScene();
+    constexpr float COUNTDOWN_CLIP = 8.25f;
+    sounds->countDown->clip = tone(COUNTDOWN_CLIP); // 0.1, at half volume
+    sounds->engine->clip = tone(1.0f);
+    sounds->engine->loop = true;
+    game->backgroundMusic->clip.reset();
+    engine->runFrame(1.0f); // capped at a third of a second
+    ASSERT_TRUE(sounds->countDown->isPlaying());
+    runFor(10.0f);
+    ASSERT_EQ(Game::GameState(), Game::RUNNING);
+
+    // Left channel: the countdown alone is 0.05 × headroom, with the engine
+    // 0.15 × headroom.
+    const auto& out = recording.output();
+    auto firstFrom = [&](float level, std::size_t from) {
+        for (std::size_t i = from; i < out.size(); i += 2)
+            if (out[i] > level) return static_cast<double>(i / 2);
+        return -1.0;
+    };
+    const float h = Mixer::HEADROOM;
+    const double countdownStart = firstFrom(0.025f * h, 0);
+    const double engineStart = firstFrom(0.1f * h, 0);
+    ASSERT_GE(countdownStart, 0);
+    ASSERT_GE(engineStart, 0);
+    EXPECT_NEAR((engineStart - countdownStart) / AudioClip::SAMPLE_RATE, 7.5, 1.5 / 60.0);
+    // The countdown sound ran to its end: engine and countdown together until
+    // then, the engine alone after.
+    const double countdownEnd = countdownStart + COUNTDOWN_CLIP * AudioClip::SAMPLE_RATE;
+    const auto at = [&](double frame) { return out[2 * static_cast<std::size_t>(frame)]; };
+    EXPECT_NEAR(at(countdownEnd - 2000), 0.15f * h, 1e-3) << "the countdown sound was cut";
+    EXPECT_NEAR(at(countdownEnd + 2000), 0.1f * h, 1e-3);
 }

@@ -83,7 +83,8 @@ struct RaceSceneTest : ::testing::Test {
 
         GameObject* soundObject = GameObject::create("Sounds");
         sounds = soundObject->addComponent<SoundManager>();
-        for (AudioSource** s : {&sounds->brake, &sounds->countDown, &sounds->engine, &sounds->getItem}) {
+        for (AudioSource** s : {&sounds->brake, &sounds->countDown, &sounds->engine, &sounds->getItem,
+                                &sounds->contact, &sounds->nitro}) {
             *s = GameObject::create("Sound", soundObject)->addComponent<AudioSource>();
             (*s)->clip = tone(1.0f);
         }

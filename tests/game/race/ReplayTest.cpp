@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <climits>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace nc {
@@ -80,7 +86,8 @@ TEST(Replay, AFileRoundTripKeepsTheBytesAndLeavesNoTemporaryFile) {
     std::string error;
     auto file = dir / "sub" / "race.ncr";
     ASSERT_TRUE(r.save(file, error)) << error;
-    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+    ASSERT_TRUE(r.save(file, error)) << error;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "sub"), {}), 1) << "only the replay";
     Replay back;
     ASSERT_TRUE(Replay::load(file, back, error)) << error;
     EXPECT_EQ(back.encode(), r.encode());
@@ -97,12 +104,41 @@ TEST(Replay, AFailedSaveLeavesTheOldFileWhole) {
     std::string error;
     Replay old = sample(30);
     ASSERT_TRUE(old.save(file, error)) << error;
-    std::filesystem::create_directories(file.string() + ".tmp"); // the temporary cannot be created
-    EXPECT_FALSE(sample(60).save(file, error));
+    // A file-size limit below the new file's size: the write itself fails.
+    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    rlimit small = oldLimit;
+    small.rlim_cur = old.encode().size() / 2;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = sample(60).save(file, error);
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(saved);
     EXPECT_FALSE(error.empty());
     Replay back;
     ASSERT_TRUE(Replay::load(file, back, error)) << error;
     EXPECT_EQ(back.encode(), old.encode());
+    std::filesystem::remove_all(dir);
+}
+
+// A link planted at the name an older temporary file had is not written through.
+TEST(Replay, ASaveNeverWritesThroughALinkBesideIt) {
+    auto dir = std::filesystem::temp_directory_path() / ("nc-replay-link-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto file = dir / "race.ncr";
+    auto victim = dir / "victim.txt";
+    std::ofstream(victim) << "keep me";
+    std::filesystem::create_symlink(victim, file.string() + ".tmp");
+    std::string error;
+    Replay r = sample(30);
+    ASSERT_TRUE(r.save(file, error)) << error;
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+    Replay back;
+    ASSERT_TRUE(Replay::load(file, back, error)) << error;
+    EXPECT_EQ(back.encode(), r.encode());
     std::filesystem::remove_all(dir);
 }
 
@@ -187,6 +223,154 @@ TEST(Replay, DamagedBytesAreRefusedWithAReason) {
     std::vector<uint8_t> longer = good;
     longer.push_back(0);
     EXPECT_FALSE(Replay::decode(longer, out, error));
+}
+
+namespace {
+
+// A one-car replay put together by hand, to say what the writer never would.
+struct HandMade {
+    std::vector<uint8_t> bytes;
+    void u8(uint8_t v) { bytes.push_back(v); }
+    void u16(uint16_t v) {
+        u8(static_cast<uint8_t>(v));
+        u8(static_cast<uint8_t>(v >> 8));
+    }
+    void u32(uint32_t v) {
+        u16(static_cast<uint16_t>(v));
+        u16(static_cast<uint16_t>(v >> 16));
+    }
+    void f32(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        u32(bits);
+    }
+    HandMade(uint32_t frames, float duration = 60, float raceTime = 12) {
+        for (char c : {'N', 'C', 'R', 'P'})
+            u8(static_cast<uint8_t>(c));
+        u16(Replay::VERSION);
+        u8(2);   // map
+        u8(0);   // mode
+        u8(255); // level -1: a quick race
+        u8(1);   // laps
+        f32(duration);
+        u8(0); // checkpoints
+        u8(Replay::WON);
+        f32(raceTime);
+        u16(4);           // pickups in the scene
+        u8(1);            // one car
+        u32(0x326496'03); // model 3 and its paint
+        u32(frames);
+    }
+    void whole(uint16_t ms, int32_t x, int32_t y = 100, int32_t z = 5000) {
+        u16(ms);
+        u8(Replay::ABSOLUTE);
+        u8(0);
+        u32(static_cast<uint32_t>(x));
+        u32(static_cast<uint32_t>(y));
+        u32(static_cast<uint32_t>(z));
+        u32(3u << 30);
+    }
+    void step(uint16_t ms, int16_t dx, int16_t dy = 0, int16_t dz = 0) {
+        u16(ms);
+        u8(0);
+        u8(0);
+        u16(static_cast<uint16_t>(dx));
+        u16(static_cast<uint16_t>(dy));
+        u16(static_cast<uint16_t>(dz));
+        u32(3u << 30);
+    }
+    HandMade& pickups(std::vector<std::pair<uint32_t, uint16_t>> list) {
+        u32(static_cast<uint32_t>(list.size()));
+        for (auto [ms, index] : list) {
+            u32(ms);
+            u16(index);
+        }
+        return *this;
+    }
+};
+
+HandMade driving(uint32_t frames, float duration = 60, float raceTime = 12) {
+    HandMade h(frames, duration, raceTime);
+    h.whole(0, 5000);
+    for (uint32_t f = 1; f < frames; ++f)
+        h.step(66, 300);
+    return h;
+}
+
+} // namespace
+
+// Every count, position, time and gap is checked as it is read: none can
+// overflow, and a replay with nothing to show is no replay.
+TEST(Replay, ReadingChecksEveryCountPositionTimeAndGap) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason; // empty: accepted
+    };
+    auto built = [](std::function<void(HandMade&)> frames, uint32_t count) {
+        HandMade h(count);
+        frames(h);
+        return h.pickups({}).bytes;
+    };
+    const uint32_t longest = (Replay::LONGEST_MS + Replay::MAX_GAP_MS) / Replay::MAX_GAP_MS + 2;
+    const std::vector<Case> cases = {
+        {"a car driving", driving(30).pickups({{70, 1}, {70, 2}, {900, 0}}).bytes, ""},
+        {"no frames", HandMade(0).pickups({}).bytes, "no frames"},
+        {"a step past the largest position",
+         built(
+             [](HandMade& h) {
+                 h.whole(0, INT_MAX - 10);
+                 h.step(66, 100);
+             },
+             2),
+         "out of the world"},
+        {"a step past the smallest position",
+         built(
+             [](HandMade& h) {
+                 h.whole(0, 10, INT_MIN + 5);
+                 h.step(66, 0, -100);
+             },
+             2),
+         "out of the world"},
+        {"a position beyond the world", built([](HandMade& h) { h.whole(0, 1500000000); }, 1),
+         "out of the world"},
+        {"the edge of the world", built([](HandMade& h) { h.whole(0, Replay::MAX_COORD_CM); }, 1), ""},
+        {"a long gap between frames",
+         built(
+             [](HandMade& h) {
+                 h.whole(0, 5000);
+                 h.step(60000, 1);
+             },
+             2),
+         "gap"},
+        {"a first frame long after the start", built([](HandMade& h) { h.whole(65000, 5000); }, 1), "gap"},
+        {"a race longer than any recording",
+         built(
+             [longest](HandMade& h) {
+                 h.whole(0, 5000);
+                 for (uint32_t f = 1; f < longest; ++f)
+                     h.step(static_cast<uint16_t>(Replay::MAX_GAP_MS), 1);
+             },
+             longest),
+         "longer than"},
+        {"pickups out of order", driving(30).pickups({{900, 1}, {300, 2}}).bytes, "out of its race's time"},
+        {"a pickup long after the race", driving(30).pickups({{4000000000u, 1}}).bytes,
+         "out of its race's time"},
+        {"a negative race time", driving(30, 60, -1).pickups({}).bytes, "set-up"},
+        {"a negative duration", driving(30, -5).pickups({}).bytes, "set-up"},
+        {"a duration of weeks", driving(30, 2.0e6f).pickups({}).bytes, "set-up"},
+    };
+    for (const Case& c : cases) {
+        Replay out;
+        std::string error;
+        const bool read = Replay::decode(c.bytes, out, error);
+        if (!*c.reason) {
+            EXPECT_TRUE(read) << c.what << ": " << error;
+            continue;
+        }
+        EXPECT_FALSE(read) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
 }
 
 // Random damage never crashes the reader; what it accepts it writes back the same.

@@ -152,12 +152,19 @@ TEST_F(PlayerCarControllerTest, CrashesVibrateOnlyWhenVibrationIsOn) {
     EXPECT_EQ(Input::scripted().vibrateCount(), before + 2) << "an opponent is a crash";
 }
 
-TEST_F(PlayerCarControllerTest, BrakeSwitchPlaysTheBrakeSound) {
+TEST_F(PlayerCarControllerTest, BrakeSwitchSquealsOnlyAtSpeed) {
     startWithCar();
-    sounds->brake->stop();
-    player->UpdateTorque(true);
-    EXPECT_TRUE(data->isBrake);
-    EXPECT_TRUE(sounds->brake->isPlaying());
+    const struct {
+        float speed;
+        bool squeal;
+    } cases[] = {{0, false}, {8, false}, {14.9f, false}, {15, true}, {40, true}};
+    for (const auto& c : cases) {
+        sounds->brake->stop();
+        data->currentSpeed = c.speed;
+        player->UpdateTorque(true);
+        EXPECT_TRUE(data->isBrake);
+        EXPECT_EQ(sounds->brake->isPlaying(), c.squeal) << c.speed << " m/s";
+    }
     player->UpdateTorque(false);
     EXPECT_FALSE(data->isBrake);
     EXPECT_FLOAT_EQ(data->torque, data->maxTorque);
@@ -196,4 +203,75 @@ TEST_F(PlayerCarControllerTest, FrontWheelModelsFollowTheSteering) {
         EXPECT_NEAR(axle.z, -std::sin(glm::radians(10.0f)), 1e-3f) << rolled;
         EXPECT_NEAR(axle.y, 0, 1e-3f) << rolled;
     }
+}
+
+TEST_F(PlayerCarControllerTest, ContactSoundGrowsWithTheImpact) {
+    startWithCar();
+    sounds->knockClip = tone(0.3f);
+    sounds->crashClip = tone(0.9f);
+    GameObject* other = trigger("Enemy_1", 10)->gameObject();
+    const struct {
+        float closing; // m/s along the contact normal
+        bool heard;
+        bool crash;
+        float volume;
+    } cases[] = {{1.0f, false, false, 0},
+                 {4.0f, true, false, 0.2f},
+                 {10.0f, true, false, 0.4f},
+                 {20.0f, true, true, 0.8f},
+                 {40.0f, true, true, 1.0f}};
+    for (const auto& c : cases) {
+        sounds->contact->stop();
+        Collision hit = contactWith(other, {data->transform().position()});
+        hit.contacts[0].normal = Vec3(1, 0, 0);
+        // Along the normal counts; sliding past along the side does not.
+        hit.relativeVelocity = Vec3(-c.closing, 0, 30.0f);
+        player->collisionOther(hit);
+        EXPECT_EQ(sounds->contact->isPlaying(), c.heard) << c.closing;
+        if (!c.heard) continue;
+        EXPECT_EQ(sounds->contact->clip, c.crash ? sounds->crashClip : sounds->knockClip) << c.closing;
+        EXPECT_NEAR(sounds->contact->volume, c.volume, 1e-5) << c.closing;
+    }
+    // A brush during a crash does not cut it short; a harder hit restarts it.
+    const std::uint32_t serial = sounds->contact->playSerial();
+    Collision brush = contactWith(other);
+    brush.relativeVelocity = Vec3(3, 0, 0);
+    player->collisionOther(brush);
+    EXPECT_EQ(sounds->contact->playSerial(), serial);
+    EXPECT_EQ(sounds->contact->clip, sounds->crashClip);
+}
+
+TEST_F(PlayerCarControllerTest, NitroWhooshesOncePerBurst) {
+    startWithCar();
+    data->setNitroBar(80);
+    sounds->nitro->stop();
+    player->update();
+    EXPECT_FALSE(sounds->nitro->isPlaying());
+    data->activateNitro(true);
+    player->update();
+    EXPECT_TRUE(sounds->nitro->isPlaying());
+    sounds->nitro->stop();
+    player->update();
+    EXPECT_FALSE(sounds->nitro->isPlaying()) << "the same burst";
+    data->activateNitro(false);
+    player->update();
+    data->activateNitro(true);
+    player->update();
+    EXPECT_TRUE(sounds->nitro->isPlaying()) << "a new burst";
+}
+
+TEST_F(PlayerCarControllerTest, BrakeSquealsTakeTurns) {
+    startWithCar();
+    sounds->brakeTakes = {tone(0.4f), tone(0.5f), tone(0.6f), tone(0.45f)};
+    data->currentSpeed = 30;
+    std::vector<std::shared_ptr<AudioClip>> heard;
+    for (int i = 0; i < 8; ++i) {
+        sounds->brake->stop();
+        player->UpdateTorque(true);
+        heard.push_back(sounds->brake->clip);
+    }
+    for (std::size_t i = 1; i < heard.size(); ++i)
+        EXPECT_NE(heard[i], heard[i - 1]) << "the same squeal twice running at " << i;
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(std::unique(heard.begin(), heard.end()) - heard.begin(), 4) << "every take is used";
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include <set>
@@ -173,13 +174,33 @@ void Font::addFallback(const std::string& family, bool bold) {
     addFace(m.file, m.index, m.family);
 }
 
+namespace {
+constexpr const char* LATIN_FAMILY = "DejaVu Sans";
+constexpr const char* CHINESE_FAMILY = "WenQuanYi Micro Hei";
+} // namespace
+
 std::shared_ptr<Font> Font::defaultFont() {
     static std::shared_ptr<Font> font = [] {
-        auto f = find("DejaVu Sans", true);
-        f->addFallback("WenQuanYi Micro Hei");
+        auto f = find(LATIN_FAMILY, true);
+        f->addFallback(CHINESE_FAMILY);
         return f;
     }();
     return font;
+}
+
+std::string Font::defaultFontMissing() {
+    if (defaultFont()->valid()) return {};
+    std::string why = std::string("no font could be loaded: neither \"") + LATIN_FAMILY + "\" nor \"" +
+                      CHINESE_FAMILY + "\" was found";
+    if (!library())
+        why += " (FreeType could not be initialised)";
+    else if (!fontConfig())
+        why += " (fontconfig could not be initialised)";
+    else
+        why += ", and fontconfig offers no other font in their place";
+    if (const char* file = std::getenv("FONTCONFIG_FILE"); file && *file)
+        why += std::string(" (FONTCONFIG_FILE is ") + file + ")";
+    return why + "; install the DejaVu fonts or check the fontconfig set-up";
 }
 
 std::shared_ptr<Font> Font::fromFile(const std::string& path) {

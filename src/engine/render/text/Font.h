@@ -45,6 +45,9 @@ public:
     static std::shared_ptr<Font> find(const std::string& family, bool bold = false);
     // The game's text face: DejaVu Sans Bold for Latin, WenQuanYi Micro Hei for Chinese.
     static std::shared_ptr<Font> defaultFont();
+    // Why the default font has no face at all, naming the families looked
+    // for; empty when it loaded. Without it a window would show no text.
+    static std::string defaultFontMissing();
     // A font file (TrueType / OpenType); an invalid font when it cannot be loaded.
     static std::shared_ptr<Font> fromFile(const std::string& path);
 
