@@ -240,7 +240,7 @@ void InfoRenderer::drawGaps() {
             gui::drawTexture(aheadIconPos, m.aheadIcon);
             style.textColor = WHITE;
             std::string text = gapText(gap);
-            text.insert(text.begin(), '+');
+            if (text != "0.0") text.insert(text.begin(), '+'); // side by side has no sign
             gui::label(aheadPos, text, style);
         }
     }
@@ -251,7 +251,7 @@ void InfoRenderer::drawGaps() {
             gui::drawTexture(behindIconPos, m.behindIcon);
             style.textColor = ICE;
             std::string text = gapText(gap);
-            text.insert(text.begin(), '-');
+            if (text != "0.0") text.insert(text.begin(), '-');
             gui::label(behindPos, text, style);
         }
     }

@@ -185,6 +185,15 @@ TEST_F(HudTest, GapsLapTimesAndTheFinalLapCueAreDrawn) {
         cm->carDistance.push_back(std::make_unique<CarDistance>(id));
     calls = pass();
     EXPECT_EQ(textAt(calls, info.behindPos), nullptr);
+    // Side by side: no sign on a gap of nothing.
+    cm->carDistance.clear();
+    for (int id : {0, 1, 2})
+        cm->carDistance.push_back(std::make_unique<CarDistance>(id));
+    cm->carInfo[1]->remainingDistance = cm->carInfo[0]->remainingDistance;
+    calls = pass();
+    ASSERT_NE(textAt(calls, info.behindPos), nullptr);
+    EXPECT_EQ(textAt(calls, info.behindPos)->text, "0.0");
+    cm->carInfo[1]->remainingDistance = -driven(0.0f, now);
 
     // Two laps done, the final one just begun: the cue and the best lap show.
     LapBoard fresh;
