@@ -104,6 +104,7 @@ constexpr const char* PHRASES[][2] = {
     {"获胜", "YOU WIN"},
     {"名次", "POS"},
     {"圈", "LAP"},
+    {"最后一圈", "FINAL LAP"},
     {"暂停", "PAUSE"},
     {"音乐", "MUSIC"},
     {"音效", "SOUND"},

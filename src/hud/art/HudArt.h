@@ -28,6 +28,12 @@ struct HudArtSizes {
     static constexpr float PAUSE_BUTTON = 48;
     static constexpr float RESPAWN_BUTTON = 80;
     static constexpr float DOT = 4;
+    // The speed bar: a row of segments along the pod's foot, under the clock;
+    // where it lies in the pod and its size.
+    static constexpr int SPEED_SEGMENTS = 13;
+    static constexpr float SPEED_BAR_X = 21, SPEED_BAR_Y = 86;
+    static constexpr float SPEED_BAR_W = 108, SPEED_BAR_H = 8;
+    static constexpr float GAP_ICON = 10;
     // The minimap's longer side.
     static constexpr float MINIMAP_SIZE = 150;
 };
