@@ -1,9 +1,19 @@
+# The platform's own backends live in folders named after it: desktop/ for the
+# desktop program, web/ for the browser build. Each build leaves out the other's.
+if(EMSCRIPTEN)
+  set(NC_OTHER_PLATFORM desktop)
+else()
+  set(NC_OTHER_PLATFORM web)
+endif()
+
 # One static library per engine folder; sources are picked up by glob so a new
 # file needs no build edit. A folder with no sources yet is an interface target.
 function(nc_library name)
   set(_srcs "")
   foreach(dir ${ARGN})
-    file(GLOB_RECURSE _found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
+    file(GLOB_RECURSE _found CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
+    list(FILTER _found EXCLUDE REGEX "(^|/)${NC_OTHER_PLATFORM}/")
+    list(TRANSFORM _found PREPEND ${CMAKE_SOURCE_DIR}/src/)
     list(APPEND _srcs ${_found})
   endforeach()
   if(_srcs)

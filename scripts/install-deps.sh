@@ -8,6 +8,8 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libgl-dev
   libbullet-dev librecast-dev
   libssl-dev openssl
+  # The browser build's AES (mbedtls), tested here against the same known answers.
+  libmbedtls-dev
   nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev fontconfig libpng-dev

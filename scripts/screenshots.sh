@@ -6,12 +6,17 @@
 #             the chase once more in white paint (the default is black)
 #   menus     every menu scene in English and Chinese
 #   showroom  several cars, each in several paints
+#   speed     one race in Nevada caught every 4 s from the start, from a
+#             crawl to flat out, so the pictures show how speed reads
+#   contact   the moments around the player's first knock in Tokyo: the frame
+#             is found by a headless run of the same race (the same seed and
+#             frame time give the same race in a window and without)
 # Every picture starts from a fresh profile, seed 1 and a fixed game time per
 # frame, so the same build gives the same gallery. An index.html shows them
 # all on one page.
 #
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]  (default build/release, build/screenshots)
-# Environment: ONLY=races|menus|showroom to make one part.
+# Environment: ONLY=races|menus|showroom|speed|contact to make one part.
 set -uo pipefail
 
 BUILD_DIR=${1:-build/release}
@@ -40,6 +45,10 @@ CITIES=(tokyo hanoi newyork nevada china paris)
 MENUS=(Splash MainMenu CareerMod QuickRace Buy Showroom Setting Achievement)
 SHOWROOM_CARS=(0 3 5 9)
 SHOWROOM_PAINTS=(9 0 6 8) # black, white, red, blue
+SPEED_MAP=3
+SPEED_FRAMES=(270 390 510 630 750 870)
+CONTACT_MAP=0
+CONTACT_AFTER=(-1 1 4 7 13) # frames from the knock
 
 made=0
 failed=0
@@ -93,6 +102,32 @@ if [ -z "$ONLY" ] || [ "$ONLY" = showroom ]; then
                 --frames "$MENU_FRAMES"
         done
     done
+fi
+
+if [ -z "$ONLY" ] || [ "$ONLY" = speed ]; then
+    echo "== Speed"
+    for f in "${SPEED_FRAMES[@]}"; do
+        shot "speed-$SPEED_MAP-${CITIES[$SPEED_MAP]}-frame$f" --map "$SPEED_MAP" --quality Simple --autopilot \
+            --frames "$f"
+    done
+fi
+
+if [ -z "$ONLY" ] || [ "$ONLY" = contact ]; then
+    echo "== Contact"
+    rm -f "$scratch/prefs.json"
+    knock=$(NC_LOG=debug "$GAME" --headless --prefs "$scratch/prefs.json" --seed 1 --step "$STEP" \
+        --map "$CONTACT_MAP" --autopilot --frames 3000 2>&1 | sed -n 's/.*Knock at .* in frame \([0-9]*\).*/\1/p' |
+        head -n 1)
+    if [ -z "$knock" ]; then
+        failed=$((failed + 1))
+        echo "  contact: no knock in the first 3000 frames" >&2
+    else
+        for d in "${CONTACT_AFTER[@]}"; do
+            f=$((knock + d))
+            shot "contact-$CONTACT_MAP-${CITIES[$CONTACT_MAP]}-knock$(printf '%+d' "$d")" --map "$CONTACT_MAP" \
+                --quality Simple --autopilot --frames "$f"
+        done
+    fi
 fi
 
 {

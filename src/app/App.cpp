@@ -13,6 +13,7 @@
 #include "data/ProfileManager.h"
 #include "engine/core/Core.h"
 #include "engine/platform/HostLanguage.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/platform/WindowState.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/SaveLock.h"
@@ -147,6 +148,83 @@ void tellPlayerOfFailedSave(bool windowed) {
         std::fprintf(stderr, "nitro-circuit: %s\n", notice.c_str());
 }
 
+// What a run keeps between its frames. It lives on the heap: in a browser the
+// frames go on after run() has returned.
+struct Session {
+    explicit Session(Options opts) : options(std::move(opts)) {}
+    Options options;
+    std::unique_ptr<SaveLock> saveLock;
+    Engine engine;
+    std::unique_ptr<Systems> systems;
+    bool headless = false;
+    std::string scene;
+    RaceRun loop;
+    RaceRunState loopState;
+    ReplayRecorder* lastRecorder = nullptr;
+    std::shared_ptr<Replay> lastReplay;
+    std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
+    bool sceneIn = false;
+    long frames = 0;
+};
+
+// The run's loop: its frames, and what it notes after each.
+void setUpLoop(Session& s) {
+    s.loop.untilResult = s.options.untilResult;
+    s.loop.frameTime = [&s] {
+        float dt = s.headless ? HEADLESS_FRAME : s.systems->waitForFrame();
+        return s.options.step ? *s.options.step : dt;
+    };
+    s.loop.beforeFrame = [&s] { return !(s.options.frames && s.frames >= *s.options.frames); };
+    s.loop.afterFrame = [&s] {
+        Engine& engine = s.engine;
+        ++s.frames;
+        if (!s.sceneIn && !engine.scenes().isLoading() && engine.scenes().activeScene() &&
+            engine.scenes().activeScene()->name() == s.scene) {
+            // The wall clock times the run, not the building of its first scene.
+            s.sceneIn = true;
+            s.wallStart = std::chrono::steady_clock::now();
+        }
+        tellPlayerOfFailedSave(!s.headless);
+        if (s.options.saveReplay) {
+            // The last race run, kept when its scene is left.
+            Scene* active = engine.scenes().activeScene();
+            s.lastRecorder = active ? active->findComponent<ReplayRecorder>() : nullptr;
+            if (s.lastRecorder && s.lastRecorder->recording()) s.lastReplay = s.lastRecorder->replay();
+        }
+        return true;
+    };
+}
+
+// One frame of the run; false when the run is over.
+bool runFrame(Session& s) {
+    return runRaceFrame(s.engine, s.loop, s.loopState);
+}
+
+// After the last frame: the save, the report, the screenshot, the replay.
+int finishRun(Session& s) {
+    const Options& o = s.options;
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.wallStart).count();
+
+    // Saved first, so that the report can tell whether it was.
+    const bool saved = PreferenceStore::instance().flush();
+    const bool timedOut = s.loopState.end.end == RaceEnd::TIMED_OUT;
+    int status = timedOut ? ExitStatus::TIMED_OUT : ExitStatus::OK;
+    if (o.screenshot && !s.systems->saveScreenshot(*o.screenshot)) status = ExitStatus::FAILED;
+    if (o.report) {
+        RaceReport report = RaceReport::collect(s.engine, s.frames, wall, timedOut);
+        report.saved = saved;
+        if (!writeReport(o, report.toJson())) status = ExitStatus::FAILED;
+    }
+    if (o.saveReplay && !saveReplay(*o.saveReplay, s.lastRecorder, s.lastReplay)) status = ExitStatus::FAILED;
+    if (!saved) {
+        std::fprintf(stderr, "nitro-circuit: the progress of this run could not be saved to %s\n",
+                     PreferenceStore::instance().path().c_str());
+        tellPlayerOfFailedSave(!s.headless);
+        return ExitStatus::NOT_SAVED;
+    }
+    return status;
+}
+
 } // namespace
 
 int run(int argc, char** argv) {
@@ -156,7 +234,8 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "nitro-circuit: %s\n", parsed.error.c_str());
         return ExitStatus::BAD_USAGE;
     }
-    const Options& o = parsed.options;
+    auto session = std::make_shared<Session>(parsed.options);
+    const Options& o = session->options;
     if (o.help) {
         std::fputs(usageText(), stdout);
         return ExitStatus::OK;
@@ -173,9 +252,8 @@ int run(int argc, char** argv) {
     if (o.careerSim) return runCareerSim(o);
     std::shared_ptr<Replay> replay;
     if (o.replay && !loadReplay(*o.replay, replay)) return ExitStatus::BAD_USAGE;
-    // Held until the process ends: one game per save file.
-    std::unique_ptr<SaveLock> saveLock;
-    if (int status = openSaveFile(o, saveLock); status != ExitStatus::OK) return status;
+    // Held until the run ends: one game per save file.
+    if (int status = openSaveFile(o, session->saveLock); status != ExitStatus::OK) return status;
     // A window without a font is a blank game: say why and stop. Headless
     // runs draw no text and go on.
     if (!o.headless && !o.checkContent) {
@@ -187,19 +265,20 @@ int run(int argc, char** argv) {
     if (o.lang) HostLanguage::setLanguage(*o.lang);
     Random::seed(o.seed ? *o.seed
                         : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    Engine engine;
-    bool headless = o.headless || o.checkContent;
+    Engine& engine = session->engine;
+    const bool headless = session->headless = o.headless || o.checkContent;
     engine.setHeadless(headless);
-    Systems systems(engine, o, headless, WindowState::besideSave(PreferenceStore::instance().path()));
-    if (!systems.startError().empty()) {
-        std::fprintf(stderr, "nitro-circuit: %s\n", systems.startError().c_str());
+    session->systems = std::make_unique<Systems>(engine, o, headless,
+                                                 WindowState::besideSave(PreferenceStore::instance().path()));
+    if (!session->systems->startError().empty()) {
+        std::fprintf(stderr, "nitro-circuit: %s\n", session->systems->startError().c_str());
         return ExitStatus::FAILED;
     }
     content::registerAll();
 
     if (o.checkContent) return content::runContentCheck(std::cout) == 0 ? 0 : 1;
 
-    std::string scene = startScene(o, engine.scenes());
+    std::string& scene = session->scene = startScene(o, engine.scenes());
     if (scene.rfind(GameData::RACE_SCENE_PREFIX, 0) == 0) {
         // A race started from the command line is a quick race on that map
         // unless a career level is given.
@@ -226,8 +305,8 @@ int run(int argc, char** argv) {
             user->CarProfile()[static_cast<std::size_t>(car)].setColor(*o.paint);
     }
     if (o.quality) {
-        // Over the settings' choice, from the first frame on.
         const auto& names = QualitySettings::names();
+        // Over the settings' choice, from the first frame on.
         ProfileManager::forceQualityLevel(
             static_cast<int>(std::find(names.begin(), names.end(), *o.quality) - names.begin()));
         ProfileManager::init();
@@ -245,58 +324,9 @@ int run(int argc, char** argv) {
     SceneLoader::scene = scene;
     content::installSceneLoader();
 
-    ReplayRecorder* lastRecorder = nullptr;
-    std::shared_ptr<Replay> lastReplay;
-    auto wallStart = std::chrono::steady_clock::now();
-    bool sceneIn = false;
-    RaceRun loop;
-    loop.untilResult = o.untilResult;
-    loop.frameTime = [&] {
-        float dt = headless ? HEADLESS_FRAME : systems.waitForFrame();
-        return o.step ? *o.step : dt;
-    };
-    long frames = 0;
-    loop.beforeFrame = [&] {
-        if (o.frames && frames >= *o.frames) return false;
-        return true;
-    };
-    loop.afterFrame = [&] {
-        ++frames;
-        if (!sceneIn && !engine.scenes().isLoading() && engine.scenes().activeScene() &&
-            engine.scenes().activeScene()->name() == scene) {
-            // The wall clock times the run, not the building of its first scene.
-            sceneIn = true;
-            wallStart = std::chrono::steady_clock::now();
-        }
-        tellPlayerOfFailedSave(!headless);
-        if (o.saveReplay) {
-            // The last race run, kept when its scene is left.
-            Scene* active = engine.scenes().activeScene();
-            lastRecorder = active ? active->findComponent<ReplayRecorder>() : nullptr;
-            if (lastRecorder && lastRecorder->recording()) lastReplay = lastRecorder->replay();
-        }
-        return true;
-    };
-    const bool timedOut = runUntilResult(engine, loop).end == RaceEnd::TIMED_OUT;
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-
-    // Saved first, so that the report can tell whether it was.
-    const bool saved = PreferenceStore::instance().flush();
-    int status = timedOut ? ExitStatus::TIMED_OUT : ExitStatus::OK;
-    if (o.screenshot && !systems.saveScreenshot(*o.screenshot)) status = ExitStatus::FAILED;
-    if (o.report) {
-        RaceReport report = RaceReport::collect(engine, frames, wall, timedOut);
-        report.saved = saved;
-        if (!writeReport(o, report.toJson())) status = ExitStatus::FAILED;
-    }
-    if (o.saveReplay && !saveReplay(*o.saveReplay, lastRecorder, lastReplay)) status = ExitStatus::FAILED;
-    if (!saved) {
-        std::fprintf(stderr, "nitro-circuit: the progress of this run could not be saved to %s\n",
-                     PreferenceStore::instance().path().c_str());
-        tellPlayerOfFailedSave(!headless);
-        return ExitStatus::NOT_SAVED;
-    }
-    return status;
+    session->wallStart = std::chrono::steady_clock::now();
+    setUpLoop(*session);
+    return MainLoop::run([session] { return runFrame(*session); }, [session] { return finishRun(*session); });
 }
 
 } // namespace nc::app

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "engine/core/NumberText.h"
 #include "engine/render/QualitySettings.h"
 
 #include <algorithm>
@@ -21,11 +22,9 @@ bool parseInt(std::string_view text, long long lo, long long hi, long long& out)
 }
 
 bool parseFloat(std::string_view text, double lo, double hi, double& out) {
-    double v = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v) || v < lo || v > hi)
-        return false;
-    out = v;
+    std::optional<double> v = NumberText::parseDouble(text);
+    if (!v || !std::isfinite(*v) || *v < lo || *v > hi) return false;
+    out = *v;
     return true;
 }
 

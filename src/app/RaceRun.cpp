@@ -24,28 +24,48 @@ bool raceOver() {
 
 } // namespace
 
-RaceRunEnd runUntilResult(Engine& engine, const RaceRun& run) {
-    RaceRunEnd out;
-    const double start = Time::time();
-    while (!engine.quitRequested()) {
-        if (run.beforeFrame && !run.beforeFrame()) break;
-        engine.runFrame(run.frameTime ? run.frameTime() : FRAME);
-        ++out.frames;
-        if (run.afterFrame && !run.afterFrame()) break;
-        if (!run.untilResult) continue;
-        if (raceOver()) {
-            out.end = RaceEnd::RESULT;
-            break;
-        }
-        // A race that has not ended in the time it could take at a crawl is stuck.
-        Game* game = activeGame(engine);
-        if (Time::time() - start > (game ? raceTimeLimit(*game) : NO_RACE_TIME_LIMIT)) {
-            out.end = RaceEnd::TIMED_OUT;
-            break;
-        }
+namespace {
+
+// Whether the frame just run ends the run, and how.
+bool frameEndsRun(Engine& engine, const RaceRun& run, RaceRunState& state) {
+    if (run.afterFrame && !run.afterFrame()) return true;
+    if (!run.untilResult) return false;
+    if (raceOver()) {
+        state.end.end = RaceEnd::RESULT;
+        return true;
     }
+    // A race that has not ended in the time it could take at a crawl is stuck.
+    Game* game = activeGame(engine);
+    if (Time::time() - state.start > (game ? raceTimeLimit(*game) : NO_RACE_TIME_LIMIT)) {
+        state.end.end = RaceEnd::TIMED_OUT;
+        return true;
+    }
+    return false;
+}
+
+bool finish(Engine& engine) {
     if (Game* game = activeGame(engine); game && game->carManager) game->carManager->recordOutcome();
-    return out;
+    return false;
+}
+
+} // namespace
+
+bool runRaceFrame(Engine& engine, const RaceRun& run, RaceRunState& state) {
+    if (!state.started) {
+        state.started = true;
+        state.start = Time::time();
+    }
+    if (engine.quitRequested() || (run.beforeFrame && !run.beforeFrame())) return finish(engine);
+    engine.runFrame(run.frameTime ? run.frameTime() : FRAME);
+    ++state.end.frames;
+    return frameEndsRun(engine, run, state) ? finish(engine) : true;
+}
+
+RaceRunEnd runUntilResult(Engine& engine, const RaceRun& run) {
+    RaceRunState state;
+    while (runRaceFrame(engine, run, state)) {
+    }
+    return state.end;
 }
 
 } // namespace nc::app

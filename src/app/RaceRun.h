@@ -30,6 +30,18 @@ struct RaceRunEnd {
     long frames = 0;
 };
 
+// What a run carries from one frame to the next.
+struct RaceRunState {
+    bool started = false;
+    double start = 0; // game time when the run began
+    RaceRunEnd end;
+};
+
+// One frame of a run, for a loop that someone else drives (the browser's
+// animation frames): false once the run is over, when `state.end` says how
+// and the car manager's outcome has been brought up to the last frame.
+bool runRaceFrame(Engine& engine, const RaceRun& run, RaceRunState& state);
+
 // The main loop: runs frames of the active (or loading) scene until the race
 // shows its result, its time limit passes or `run` stops it, then brings the
 // car manager's outcome up to the last frame. The time limit counts from the

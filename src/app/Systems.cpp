@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/ADManager.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/platform/WindowState.h"
 #include "engine/render/Renderer.h"
 
@@ -91,7 +92,9 @@ Systems::Systems(Engine& engine, const Options& options, bool headless, std::fil
         Log::warning("No window could be opened; the game runs without a picture");
     Window* w = impl_->renderer ? impl_->renderer->window() : nullptr;
     if (!w) return;
-    impl_->pacer.setRate(frameCapFor(options.fps, w->vsync(), w->refreshRate()));
+    // A browser calls each frame on its display's refresh; nothing to wait for.
+    impl_->pacer.setRate(
+        MainLoop::hostPacesFrames() ? 0 : frameCapFor(options.fps, w->vsync(), w->refreshRate()));
     if (impl_->pacer.rate() == 0)
         Log::info("Frame rate: uncapped, no sync");
     else

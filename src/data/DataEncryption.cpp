@@ -1,7 +1,6 @@
 #include "data/DataEncryption.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
+#include "data/StoreCipher.h"
 
 #include <array>
 #include <cstdint>
@@ -38,15 +37,12 @@ struct KeyMaterial {
     std::array<unsigned char, BLOCK> ivKeyBytes{};
 
     KeyMaterial() {
-        if (PKCS5_PBKDF2_HMAC_SHA1(PASSWORD_HASH, static_cast<int>(sizeof(PASSWORD_HASH) - 1),
-                                   reinterpret_cast<const unsigned char*>(SALT_KEY),
-                                   static_cast<int>(sizeof(SALT_KEY) - 1), KEY_ITERATIONS,
-                                   static_cast<int>(keyBytes.size()), keyBytes.data()) != 1)
-            throw std::runtime_error("store key derivation failed");
+        StoreCipher::deriveKey({PASSWORD_HASH, sizeof(PASSWORD_HASH) - 1}, {SALT_KEY, sizeof(SALT_KEY) - 1},
+                               KEY_ITERATIONS, keyBytes.data(), keyBytes.size());
         for (std::size_t i = 0; i < BLOCK; ++i)
             ivKeyBytes[i] = static_cast<unsigned char>(IV_KEY[i]);
     }
-    ~KeyMaterial() { OPENSSL_cleanse(keyBytes.data(), keyBytes.size()); }
+    ~KeyMaterial() { StoreCipher::wipe(keyBytes.data(), keyBytes.size()); }
 };
 
 const KeyMaterial& keys() {
@@ -54,29 +50,9 @@ const KeyMaterial& keys() {
     return material;
 }
 
-struct CipherCtxDeleter {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
-};
-
-// AES-256-CBC over whole blocks, no padding of OpenSSL's own; the chain
-// starts from the IV on every call.
 Bytes runCipher(const Bytes& input, bool encrypt) {
     const KeyMaterial& k = keys();
-    std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx ||
-        EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k.keyBytes.data(), k.ivKeyBytes.data(),
-                          encrypt ? 1 : 0) != 1 ||
-        EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1)
-        throw std::runtime_error("cipher set-up failed");
-    Bytes output(input.size() + BLOCK);
-    int written = 0;
-    int tail = 0;
-    if (EVP_CipherUpdate(ctx.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) !=
-            1 ||
-        EVP_CipherFinal_ex(ctx.get(), output.data() + written, &tail) != 1)
-        throw std::runtime_error("cipher failed");
-    output.resize(static_cast<std::size_t>(written + tail));
-    return output;
+    return StoreCipher::cbc(input, k.keyBytes.data(), k.ivKeyBytes.data(), encrypt);
 }
 
 // UTF-8 text to ASCII bytes: each character outside 0..127 (and each byte

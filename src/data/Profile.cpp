@@ -2,6 +2,7 @@
 
 #include "data/DataEncryption.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/prefs/PreferenceStore.h"
 
 #include <charconv>
@@ -70,9 +71,7 @@ void Profile::saveFirstTime(bool isFirstTime) {
 }
 
 std::string Profile::formatFloat(float value) {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
-    return std::string(buffer, result.ptr);
+    return NumberText::formatGeneral(value, 7);
 }
 
 std::string_view Profile::trimmed(std::string_view text) {
@@ -97,11 +96,8 @@ std::optional<int> Profile::parseInt(std::string_view text) {
 
 std::optional<float> Profile::parseFloat(std::string_view text) {
     text = numberText(text);
-    float value = 0;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
-        !std::isfinite(value))
-        return std::nullopt;
+    std::optional<float> value = NumberText::parseFloat(text);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 

@@ -40,6 +40,8 @@ public:
     std::shared_ptr<Font> textFont; // assigned with the art; no label uses it
     // The warning as the player reads it; the scene may put it in their language.
     std::string wrongWayText = "Wrong Way";
+    std::string finalLapText = "FINAL LAP";
+    std::string bestLapText = "BEST";
     Image miniMap;
     Image enemyIndicator;
     Image playerIndicator;
@@ -50,6 +52,8 @@ public:
     Image checksImage;
     Image posImage;
     Image nitroBar;
+    Image speedBar;              // the speed bar's lit segments, over the pod's dim ones
+    Image aheadIcon, behindIcon; // beside the gaps to the cars ahead and behind
     Image nitroUp, nitroDown;
     Image brakeUp, brakeDown;
     Image pauseUp, pauseDown;

@@ -104,6 +104,7 @@ constexpr const char* PHRASES[][2] = {
     {"获胜", "YOU WIN"},
     {"名次", "POS"},
     {"圈", "LAP"},
+    {"最后一圈", "FINAL LAP"},
     {"暂停", "PAUSE"},
     {"音乐", "MUSIC"},
     {"音效", "SOUND"},
@@ -181,6 +182,13 @@ constexpr const char* PHRASES[][2] = {
     {"窗口大小保存在它旁边的 window.txt 文件中。", "The window's size is kept beside it, in window.txt."},
     {"任何数据都不会离开这台电脑：\n游戏从不联网，也不向任何地方发送信息。",
      "Nothing leaves this computer: the game never connects\nto a network and sends nothing anywhere."},
+    // The privacy page of the browser build.
+    {"游戏把你的进度、车辆和设置\n保存在这个浏览器的存储中：",
+     "The game keeps your progress, cars and settings\nin this browser's storage, as:"},
+    {"在浏览器中清除本网站的数据会删除它们。", "Clearing this site's data in the browser deletes them."},
+    {"任何数据都不会离开这个浏览器：游戏不向任何地方发送信息，\n首次访问之后也无需联网。",
+     "Nothing leaves this browser: the game sends nothing\nanywhere, and after the first visit it needs no "
+     "network."},
 };
 
 static_assert(sizeof(PHRASES) / sizeof(PHRASES[0]) == LanguageConfig::ROWS, "one phrase a row");

@@ -12,7 +12,7 @@ namespace nc {
 // (1 Chinese, 2 English).
 class LanguageConfig {
 public:
-    static constexpr int ROWS = 170;
+    static constexpr int ROWS = 174;
     static constexpr int COLUMNS = 3;
     static constexpr int CHINESE = 1;
     static constexpr int ENGLISH = 2;

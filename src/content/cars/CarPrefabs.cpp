@@ -16,6 +16,7 @@
 #include "race/CarManager.h"
 #include "race/GameData.h"
 #include "vehicles/CarData.h"
+#include "vehicles/ImpactEffect.h"
 #include "vehicles/LightBlastController.h"
 
 #include <array>
@@ -205,6 +206,39 @@ GameObject* addSpark(GameObject* root, const char* name, float side, float halfW
     return o;
 }
 
+// Sparks and a glow thrown from where the car is knocked, in the world.
+void addImpactEffect(GameObject* root) {
+    auto* impact = root->addComponent<ImpactEffect>();
+    auto* sparks = child(root, "ImpactSparks", Vec3(0.0f))->addComponent<ParticleSystem>();
+    sparks->playOnAwake = false;
+    sparks->looping = false;
+    sparks->emissionRate = 0;
+    sparks->maxParticles = ImpactEffect::MAX_SPARKS * 2;
+    sparks->startLifetime = 0.6f;
+    sparks->startSpeed = 15;
+    sparks->speedVariation = 0.6f;
+    sparks->startSize = 0.32f;
+    sparks->endSize = 0.1f;
+    sparks->startColor = Color{1.0f, 0.97f, 0.75f, 1};
+    sparks->endColor = Color{1.0f, 0.5f, 0.1f, 0.2f};
+    sparks->gravity = 1.5f;
+    sparks->spreadAngle = 35;
+    sparks->worldSpace = true;
+    auto* glow = child(root, "ImpactGlow", Vec3(0.0f))->addComponent<ParticleSystem>();
+    glow->playOnAwake = false;
+    glow->looping = false;
+    glow->emissionRate = 0;
+    glow->maxParticles = 4;
+    glow->startLifetime = 0.28f;
+    glow->startSpeed = 0;
+    glow->endSize = 0.2f;
+    glow->startColor = Color{1.0f, 0.85f, 0.55f, 0.9f};
+    glow->endColor = Color{1.0f, 0.5f, 0.2f, 0};
+    glow->worldSpace = true;
+    impact->sparks = sparks;
+    impact->glow = glow;
+}
+
 GameObject* addNitro(GameObject* root, const CarShape& shape) {
     const BodyStation& tail = shape.stations.front();
     GameObject* nitro = child(root, "Nitro", Vec3(0.0f));
@@ -339,6 +373,7 @@ GameObject* createCar(int car) {
     data->nitro = addNitro(root, shape);
     data->sparkLeft = addSpark(root, "SparkLeft", -1, hi.x);
     data->sparkRight = addSpark(root, "SparkRight", 1, hi.x);
+    addImpactEffect(root);
 
     GameObject* label = child(root, "CarInfo", Vec3(0, hi.y + 1.0f, 0));
     auto* text = label->addComponent<TextMesh>();

@@ -41,6 +41,8 @@ void setUpRaceHud(MenuRenderer& hud, const maps::CityScene& city) {
     auto shown = [](const std::string& text) { return LanguageManager::inDisplayLanguage(text); };
     hud::assignHudArt(hud, hud::HUD_ART_SCALE, shown);
     hud.wrongWayText = shown(hud.wrongWayText);
+    hud.finalLapText = shown(hud.finalLapText);
+    hud.bestLapText = shown(hud.bestLapText);
     const float k = hud.artScale;
     const int longSide = static_cast<int>(std::lround(hud::HudArtSizes::MINIMAP_SIZE * k));
     // The city's own picture, resized to the HUD's resolution; drawn afresh

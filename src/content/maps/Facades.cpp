@@ -106,7 +106,7 @@ std::vector<BandSpec> tokyo() {
 }
 
 std::vector<BandSpec> hanoi() {
-    const Color white(1, 1, 1, 1);
+    const Color white{1, 1, 1, 1};
     return {
         {FacadeKind::Wall, 4, 16, 8, 3.4f, 2.5f, false, white,
          [=](Canvas& c, const Bay& b, RandomGenerator&) {

@@ -37,10 +37,12 @@ MinimapImage renderMinimap(const CityLayout& L, int maxSize) {
     img.worldSize = Vec2(wx, wz);
     img.pixels.assign(static_cast<size_t>(img.width) * img.height * 4, 0);
 
-    const Rgba background{0.04f, 0.06f, 0.09f, 0.45f};
-    const Rgba outline{0.02f, 0.03f, 0.05f, 0.9f};
-    const Rgba mainRoad{0.92f, 0.95f, 0.98f, 0.95f};
-    const Rgba subRoad{0.65f, 0.85f, 0.95f, 0.9f};
+    // Away from the thin road lines the picture is nearly clear, so a car
+    // beside the player still shows under it.
+    const Rgba background{0.04f, 0.06f, 0.09f, 0.16f};
+    const Rgba outline{0.02f, 0.03f, 0.05f, 0.6f};
+    const Rgba mainRoad{0.92f, 0.95f, 0.98f, 0.88f};
+    const Rgba subRoad{0.65f, 0.85f, 0.95f, 0.8f};
     const Rgba startMark{1.0f, 0.25f, 0.2f, 1.0f};
     const float outlinePx = 1.2f;
     const float minHalfPx = 1.4f; // keep narrow roads visible on small maps

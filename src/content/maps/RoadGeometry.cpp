@@ -19,6 +19,12 @@ constexpr float BARRIER_HEIGHT = 1.1f;
 constexpr float BARRIER_COLLIDER_HEIGHT = 2.0f;
 constexpr float VERGE_WIDTH = 4.0f;
 constexpr float GROUND_Y = -0.05f;
+// Painted bands on the barriers' road side and reflector posts on their top:
+// close, regular detail that streams past and shows the speed.
+constexpr float BAND_LENGTH = 3.0f;
+constexpr float BAND_LOW = 0.4f, BAND_HIGH = 0.85f;
+constexpr float POST_SPACING = 12.0f;
+constexpr float KERB_BLOCK = 2.0f;
 
 struct RoadView {
     const Centreline& line;
@@ -121,15 +127,15 @@ void markings(BuildContext& ctx, const RoadView& r) {
                   MARK_LIFT - r.drop, pal.marking);
         }
     }
-    // Kerbs on the corners: red and white blocks of 4 m on both edges.
+    // Kerbs on the corners: short red and white blocks on both edges.
     int block = 0;
-    for (float s = 0; s + 4 <= len + 0.01f; s += 4, ++block) {
+    for (float s = 0; s + KERB_BLOCK <= len + 0.01f; s += KERB_BLOCK, ++block) {
         if (!cornerAt(line, s)) continue;
         for (float side : {-1.0f, 1.0f}) {
             float o0 = side * (r.hw - 1.3f), o1 = side * r.hw;
-            if (!visible(s, o1) || !visible(s + 4, o1)) continue;
-            strip(ctx.sink.at(Mat::Road, line.at(s).pos), line, s, s + 4, std::min(o0, o1), std::max(o0, o1),
-                  KERB_LIFT - r.drop, block % 2 ? pal.kerbA : pal.kerbB);
+            if (!visible(s, o1) || !visible(s + KERB_BLOCK, o1)) continue;
+            strip(ctx.sink.at(Mat::Road, line.at(s).pos), line, s, s + KERB_BLOCK, std::min(o0, o1),
+                  std::max(o0, o1), KERB_LIFT - r.drop, block % 2 ? pal.kerbA : pal.kerbB);
         }
     }
 }
@@ -244,6 +250,36 @@ void barriersAndVerges(BuildContext& ctx, const RoadView& r) {
                      Vec3(BARRIER_THICKNESS * 0.45f, BARRIER_HEIGHT * 0.5f, len * 0.5f + 0.05f), rot,
                      pal.barrier, pal.barrierTop);
             i0 = i1;
+        }
+
+        // Bands on the barrier's face every other BAND_LENGTH, and a post
+        // with a reflector on its top every POST_SPACING; only where the
+        // barrier stands. Drawn only: they add no collider.
+        const float face = side * (r.hw + BARRIER_THICKNESS * 0.05f - 0.02f);
+        const float len = line.length();
+        auto barrierAt = [&](float s) {
+            RoadSample rs = line.at(s);
+            return otherClearance(ctx, rs.pos + rs.right * off, r.id) > 0.6f;
+        };
+        int band = 0;
+        for (float s = 0; s + BAND_LENGTH <= len; s += BAND_LENGTH, ++band) {
+            if (band % 2 || !barrierAt(s) || !barrierAt(s + BAND_LENGTH)) continue;
+            RoadSample a = line.at(s), b = line.at(s + BAND_LENGTH);
+            Vec3 pa = a.pos + a.right * face, pb = b.pos + b.right * face;
+            ctx.sink.at(Mat::Lit, pa)
+                .quadFacing(pa + UP * BAND_LOW, pb + UP * BAND_LOW, pb + UP * BAND_HIGH, pa + UP * BAND_HIGH,
+                            a.right * -side, pal.kerbB);
+        }
+        for (float s = POST_SPACING * 0.5f; s <= len; s += POST_SPACING) {
+            if (!barrierAt(s)) continue;
+            RoadSample rs = line.at(s);
+            Vec3 top = rs.pos + rs.right * off + UP * (BARRIER_HEIGHT - 0.05f);
+            Quat rot = math::lookRotation(flatDirOf(rs.forward));
+            ctx.sink.at(Mat::Lit, top)
+                .box(top + UP * 0.3f, Vec3(0.07f, 0.3f, 0.07f), rot, pal.barrierTop, pal.barrierTop);
+            ctx.sink.at(Mat::Glow, top)
+                .box(top + UP * 0.52f - rs.right * (side * 0.075f), Vec3(0.02f, 0.07f, 0.05f), rot, pal.glow,
+                     pal.glow);
         }
 
         // Verge: a raised pavement strip outside the barrier, then the

@@ -13,7 +13,7 @@ namespace nc {
 class CameraController;
 class Game;
 class Material;
-class Mesh;
+struct Mesh;
 class ReplayRecorder;
 } // namespace nc
 

@@ -17,7 +17,9 @@
 #include "track/Map.h"
 #include "vehicles/Autopilot.h"
 #include "vehicles/CameraController.h"
+#include "vehicles/HitFlash.h"
 #include "vehicles/SoundManager.h"
+#include "vehicles/SpeedStreaks.h"
 
 #include <utility>
 
@@ -64,6 +66,12 @@ void buildRaceScene(Scene& scene, int mapId) {
     chase->path = city.cameraPath;
     chase->speed = FLIGHT_SPEED;
     chase->distance = CHASE_DISTANCE;
+    // Speed shows in streaks streaming past and knocks in a flash round the
+    // picture; neither moves the camera.
+    HitFlash* flash = GameObject::create("HitFlash", camObject)->addComponent<HitFlash>();
+    flash->cameraController = chase;
+    flash->camera = cam;
+    GameObject::create("SpeedStreaks")->addComponent<SpeedStreaks>()->cameraController = chase;
 
     // The win close-up: moved to the player's car and carried by it.
     GameObject* cube = GameObject::create("CameraCube");

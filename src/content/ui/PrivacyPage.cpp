@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/platform/ADManager.h"
-#include "engine/platform/WindowState.h"
+#include "engine/platform/SaveHome.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Ui.h"
 #include "i18n/LanguageManager.h"
@@ -39,8 +39,7 @@ PrivacyPage* PrivacyPage::open() {
     GameObject* c = card(root, "Card", CARD)->gameObject();
     text(c, "Title", Rect2D{0, 14, CARD.width, 44}, "PRIVACY POLICY", 28, P::ACCENT,
          ui::TextAnchor::MiddleCenter, true);
-    text(c, "Keeps", Rect2D{36, 72, CARD.width - 72, 52},
-         "The game keeps one file on this computer,\nwith your progress, cars and settings:", 18, P::TEXT,
+    text(c, "Keeps", Rect2D{36, 72, CARD.width - 72, 52}, SaveHome::keepsText(), 18, P::TEXT,
          ui::TextAnchor::MiddleLeft);
     ui::Panel* well = child(c, "PathWell")->addComponent<ui::Panel>();
     well->rect = Rect2D{36, 134, CARD.width - 72, 40};
@@ -48,12 +47,10 @@ PrivacyPage* PrivacyPage::open() {
     well->cornerRadius = 10;
     page->m_TxtPath = text(well->gameObject(), "Path", Rect2D{14, 0, CARD.width - 100, 40}, savePath(), 15,
                            P::GOLD, ui::TextAnchor::MiddleLeft);
-    text(c, "Window", Rect2D{36, 184, CARD.width - 72, 30},
-         std::string("The window's size is kept beside it, in ") + WindowState::FILE_NAME + ".", 16, P::MUTED,
+    text(c, "Window", Rect2D{36, 184, CARD.width - 72, 30}, SaveHome::besideText(), 16, P::MUTED,
          ui::TextAnchor::MiddleLeft);
-    text(c, "Nothing", Rect2D{36, 226, CARD.width - 72, 52},
-         "Nothing leaves this computer: the game never connects\nto a network and sends nothing anywhere.",
-         18, P::TEXT, ui::TextAnchor::MiddleLeft);
+    text(c, "Nothing", Rect2D{36, 226, CARD.width - 72, 52}, SaveHome::nothingLeavesText(), 18, P::TEXT,
+         ui::TextAnchor::MiddleLeft);
     bigButton(c, "Close", Rect2D{CARD.width / 2 - 90, CARD.height - 24 - 56, 180, 56}, "CLOSE", art.primary,
               [page] { page->Close(); });
 

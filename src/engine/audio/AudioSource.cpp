@@ -13,7 +13,7 @@ AudioSource::AudioSource() : id_(g_nextSourceId.fetch_add(1, std::memory_order_r
 
 void AudioSource::play() {
     position_ = 0;
-    playing_ = clip && !clip->frames() == 0;
+    playing_ = clip && clip->frames() != 0;
     ++playSerial_;
 }
 

@@ -137,11 +137,17 @@ bool SafeFile::isTemporaryOf(const fs::path& file, const fs::path& candidate) {
 }
 
 int SafeFile::removeStaleTemporaries(const fs::path& file) {
+    return removeDeadWritersFiles(
+        folderOf(file), [&file](const fs::path& candidate) { return isTemporaryOf(file, candidate); });
+}
+
+int SafeFile::removeDeadWritersFiles(const fs::path& folder,
+                                     const std::function<bool(const fs::path&)>& isTemporary) {
     int removed = 0;
     std::error_code ec;
-    for (fs::directory_iterator it(folderOf(file), ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path temp = it->path();
-        if (!isTemporaryOf(file, temp)) continue;
+        if (!isTemporary(temp)) continue;
         int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
         if (fd < 0) continue;
         // A live writer holds the lock on its temporary file; a dead one's lock is gone.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ public:
 
     // Removes the temporaries of `file` that dead writers left; how many.
     static int removeStaleTemporaries(const std::filesystem::path& file);
+    // Removes the files in `folder` that `isTemporary` names and that no
+    // live writer holds locked (regular files only, never through a link).
+    static int removeDeadWritersFiles(const std::filesystem::path& folder,
+                                      const std::function<bool(const std::filesystem::path&)>& isTemporary);
     // Removes `leftover` when it is a regular file of its own (not a link):
     // a fixed temporary name that older versions wrote through.
     static bool removeOldTemporary(const std::filesystem::path& leftover);

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/SdlInput.h"
+#include "engine/input/DeviceInput.h"
 
 namespace nc {
 
@@ -25,7 +25,7 @@ InputSystem& installInput(Engine& engine, bool headless) {
     std::unique_ptr<InputBackend> device;
     if (!headless) {
         std::string error;
-        device = SdlInput::create(error);
+        device = createDeviceInput(error);
         if (!device) Log::warning("Input: SDL events unavailable (" + error + "); only scripted input works");
     }
     if (InputSystem* old = engine.service<InputSystem>()) engine.removeSystem(old);

@@ -316,7 +316,11 @@ void SdlInput::handleEvent(const SDL_Event& e, InputState& state) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             setPaused(false, state);
             break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            if (pauseWhenHidden_) setPaused(true, state);
+            break;
         case SDL_WINDOWEVENT_SHOWN:
+            if (pauseWhenHidden_) setPaused(false, state);
             takeKeyboardFocus(SDL_GetWindowFromID(e.window.windowID));
             break;
         case SDL_WINDOWEVENT_ENTER: {

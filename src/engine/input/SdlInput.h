@@ -38,6 +38,9 @@ public:
     // window code, text entry).
     using EventHook = std::function<void(const SDL_Event&)>;
     void addEventHook(EventHook hook) { hooks_.push_back(std::move(hook)); }
+    // Whether hiding the window (a browser page going to the background)
+    // pauses as losing the focus does.
+    void setPauseWhenHidden(bool pause) { pauseWhenHidden_ = pause; }
 
     static Key keyFromScancode(SDL_Scancode scancode);
     // Asks for the keyboard for `window` when it lacks it (shown, clicked,
@@ -74,6 +77,7 @@ private:
     int windowW_ = 0, windowH_ = 0;
     int pixelW_ = 800, pixelH_ = 480;
     bool paused_ = false;
+    bool pauseWhenHidden_ = false;
 };
 
 } // namespace nc

@@ -1,6 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -512,20 +513,8 @@ void PreferenceStore::load() {
 void PreferenceStore::removeStaleTemporaryFiles() const {
     const fs::path dir = folderOf(target_);
     const std::string name = target_.filename().string();
-    int removed = 0;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path temp = it->path();
-        if (!isTemporaryName(temp.filename().string(), name)) continue;
-        int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-        if (fd < 0) continue;
-        // A live writer holds the lock on its temporary file; a dead one's lock is gone.
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::unlink(temp.c_str()) == 0)
-            ++removed;
-        ::close(fd);
-    }
+    const int removed = SafeFile::removeDeadWritersFiles(
+        dir, [&name](const fs::path& temp) { return isTemporaryName(temp.filename().string(), name); });
     if (removed > 0)
         Log::info("Preferences: removed " + std::to_string(removed) +
                   " temporary file(s) left by unfinished saves in " + dir.string());

@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 
+#include "engine/render/gl/GL.h"
 #include <SDL.h>
 #include <algorithm>
-#include <epoxy/gl.h>
 
 namespace nc {
 
@@ -33,8 +33,9 @@ bool Window::open(const WindowOptions& options) {
     }
     videoInit_ = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gl::EMBEDDED_GL ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gl::EMBEDDED_GL ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The scene is drawn into our own targets; the window only shows the result.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -44,7 +45,9 @@ bool Window::open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    // In a browser the page sizes the canvas in pixels itself (the pixel
+    // ratio capped), so SDL is not to scale it again.
+    Uint32 flags = SDL_WINDOW_OPENGL | (gl::EMBEDDED_GL ? 0u : static_cast<Uint32>(SDL_WINDOW_ALLOW_HIGHDPI));
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     int w = options.width > 0 ? options.width : 800;
@@ -69,9 +72,9 @@ bool Window::open(const WindowOptions& options) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    if (epoxy_gl_version() < 33) {
-        Log::error("OpenGL 3.3 is needed; the driver offers " + std::to_string(epoxy_gl_version() / 10) +
-                   "." + std::to_string(epoxy_gl_version() % 10));
+    if (!gl::EMBEDDED_GL && gl::versionTimesTen() < 33) {
+        Log::error("OpenGL 3.3 is needed; the driver offers " + std::to_string(gl::versionTimesTen() / 10) +
+                   "." + std::to_string(gl::versionTimesTen() % 10));
         close();
         return false;
     }

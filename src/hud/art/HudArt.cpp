@@ -26,6 +26,7 @@ constexpr Rgba AMBER{1.0f, 0.45f, 0.22f, 1.0f};
 constexpr Rgba YELLOW{1.0f, 0.86f, 0.12f, 1.0f};
 constexpr Rgba FLAME_TOP{1.0f, 0.33f, 0.08f, 1.0f};
 constexpr Rgba FLAME_CORE{1.0f, 0.97f, 0.78f, 1.0f};
+constexpr Rgba PLAYER_GREEN{0.35f, 1.0f, 0.2f, 1.0f};
 constexpr Rgba GROOVE{0.08f, 0.1f, 0.14f, 1.0f};
 
 constexpr float DEG = math::DEG2RAD;
@@ -126,10 +127,41 @@ std::shared_ptr<Texture> banner(float k, Font* font) {
     return r.toTexture();
 }
 
+// The speed bar's row of slanted segments with its top-left at `at`: blue
+// to cyan, the last three red (only nitro reaches them).
+void drawSpeedSegments(Raster& r, Vec2 at, float alpha) {
+    const int n = S::SPEED_SEGMENTS;
+    const float pitch = S::SPEED_BAR_W / n, segW = pitch - 2.2f, segH = 6, y0 = at.y + 1;
+    for (int i = 0; i < n; ++i) {
+        float x = at.x + i * pitch + 1.5f;
+        float t = i / static_cast<float>(n - 1);
+        Rgba colour = i >= n - 3 ? RED : mix(DEEP_BLUE, CYAN, t * 1.2f);
+        std::vector<Vec2> seg = {
+            {x + 1.5f, y0}, {x + segW + 1.5f, y0}, {x + segW - 1.5f, y0 + segH}, {x - 1.5f, y0 + segH}};
+        r.fill([seg](Vec2 p) { return sdPolygon(p, seg); }, withAlpha(colour, alpha));
+    }
+}
+
+std::shared_ptr<Texture> speedBar(float k) {
+    Raster r(S::SPEED_BAR_W, S::SPEED_BAR_H, k);
+    drawSpeedSegments(r, Vec2(0.0f), 0.95f);
+    return r.toTexture();
+}
+
+// A small solid triangle, pointing up (the car ahead) or down (the car behind).
+std::shared_ptr<Texture> gapIcon(float k, bool up, const Rgba& colour) {
+    const float s = S::GAP_ICON;
+    Raster r(s, s, k);
+    std::vector<Vec2> tri = up ? std::vector<Vec2>{{s / 2, 1}, {s - 1, s - 1.5f}, {1, s - 1.5f}}
+                               : std::vector<Vec2>{{1, 1.5f}, {s - 1, 1.5f}, {s / 2, s - 1}};
+    r.fill([tri](Vec2 p) { return sdPolygon(p, tri); }, colour);
+    return r.toTexture();
+}
+
 std::shared_ptr<Texture> dial(float k) {
     // The speedometer pod hangs from the banner's middle: the speed reads in
-    // its upper part, the race clock below the hairline, and a row of tacho
-    // segments runs along the bottom.
+    // its upper part, the race clock below the hairline, and the speed bar
+    // runs along the bottom.
     const float w = S::DIAL_W, h = S::DIAL_H, inset = 14;
     Raster r(w, h, k);
     auto body = roundedPolygon({{0.5f, -20}, {w - 0.5f, -20}, {w - inset, h - 0.5f}, {inset, h - 0.5f}}, 14);
@@ -138,17 +170,8 @@ std::shared_ptr<Texture> dial(float k) {
            [&](Vec2 p) { return withAlpha(CYAN, 0.85f * std::clamp(p.y / 30, 0.0f, 1.0f)); });
     r.fill([&](Vec2 p) { return sdCapsule(p, Vec2(w / 2 - 34, 44), Vec2(w / 2 + 34, 44), 0.5f); },
            withAlpha(CYAN, 0.5f));
-    constexpr int SEGMENTS = 13;
-    const float segW = 6, gap = 2.2f, y0 = 87, segH = 6;
-    const float left = (w - (SEGMENTS * segW + (SEGMENTS - 1) * gap)) / 2;
-    for (int i = 0; i < SEGMENTS; ++i) {
-        float x = left + i * (segW + gap);
-        float t = i / static_cast<float>(SEGMENTS - 1);
-        Rgba colour = i >= SEGMENTS - 3 ? RED : mix(DEEP_BLUE, CYAN, t * 1.2f);
-        std::vector<Vec2> seg = {
-            {x + 1.5f, y0}, {x + segW + 1.5f, y0}, {x + segW - 1.5f, y0 + segH}, {x - 1.5f, y0 + segH}};
-        r.fill([seg](Vec2 p) { return sdPolygon(p, seg); }, withAlpha(colour, 0.8f));
-    }
+    // The speed bar's segments, dim: the lit ones are drawn over them as the car goes.
+    drawSpeedSegments(r, Vec2(S::SPEED_BAR_X, S::SPEED_BAR_Y), 0.2f);
     return r.toTexture();
 }
 
@@ -269,6 +292,9 @@ void assignHudArt(MenuRenderer& hud, float scale,
     hud.topMenu = banner(k, f);
     hud.speedMeter = dial(k);
     hud.nitroBar = gauge(k);
+    hud.speedBar = speedBar(k);
+    hud.aheadIcon = gapIcon(k, true, WHITE);
+    hud.behindIcon = gapIcon(k, false, CYAN);
     hud.posImage = caption(k, f, shown("POS"), S::CAPTION_W);
     hud.lapImage = caption(k, f, shown("LAP"), S::CAPTION_W);
     hud.checksImage = caption(k, f, shown("CHECKPOINT"), S::CHECKS_CAPTION_W);
@@ -280,7 +306,8 @@ void assignHudArt(MenuRenderer& hud, float scale,
     hud.pauseDown = pause(k, true);
     hud.respawnUp = respawn(k, false);
     hud.respawnDown = respawn(k, true);
-    hud.playerIndicator = dot(k, YELLOW);
+    // The player's dot in a green no other dot or road of the minimap has.
+    hud.playerIndicator = dot(k, PLAYER_GREEN);
     hud.enemyIndicator = dot(k, RED);
 }
 
@@ -293,6 +320,18 @@ std::shared_ptr<Texture> minimapTexture(int width, int height, const std::vector
     auto frame = [half](Vec2 p) { return sdRoundRect(p, half, half, 7); };
     r.mask(frame);
     r.stroke([&](Vec2 p) { return frame(p) + 1.0f; }, 1.3f, withAlpha(CYAN, 0.6f));
+    return r.toTexture();
+}
+
+std::shared_ptr<Texture> appIcon(int pixels) {
+    // Drawn on a 64-unit square, whatever the pixel size.
+    const float size = 64;
+    Raster r(size, size, static_cast<float>(pixels) / size);
+    const Vec2 c(size / 2);
+    r.fill([=](Vec2 p) { return sdRoundRect(p, c, Vec2(size / 2), 0); }, Rgba{0.063f, 0.075f, 0.11f, 1});
+    r.fill([=](Vec2 p) { return sdCircle(p, c, 25); }, withAlpha(PANEL, 0.9f));
+    r.stroke([=](Vec2 p) { return sdCircle(p, c, 25); }, 2.5f, withAlpha(CYAN, 0.95f));
+    drawFlame(r, Vec2(c.x - 1, c.y + 1), 0.72f, true);
     return r.toTexture();
 }
 

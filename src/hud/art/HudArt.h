@@ -28,6 +28,12 @@ struct HudArtSizes {
     static constexpr float PAUSE_BUTTON = 48;
     static constexpr float RESPAWN_BUTTON = 80;
     static constexpr float DOT = 4;
+    // The speed bar: a row of segments along the pod's foot, under the clock;
+    // where it lies in the pod and its size.
+    static constexpr int SPEED_SEGMENTS = 13;
+    static constexpr float SPEED_BAR_X = 21, SPEED_BAR_Y = 86;
+    static constexpr float SPEED_BAR_W = 108, SPEED_BAR_H = 8;
+    static constexpr float GAP_ICON = 10;
     // The minimap's longer side.
     static constexpr float MINIMAP_SIZE = 150;
 };
@@ -47,6 +53,10 @@ void assignHudArt(MenuRenderer& hud, float scale = HUD_ART_SCALE,
 // rounded corners and a thin accent border drawn inside the picture, so the
 // world rectangle still covers it exactly.
 std::shared_ptr<Texture> minimapTexture(int width, int height, const std::vector<uint8_t>& rgba, float scale);
+
+// The game's icon for a home screen: the nitro flame on the HUD's dark
+// panel, square, `pixels` wide, with a safe margin for round masks.
+std::shared_ptr<Texture> appIcon(int pixels);
 
 } // namespace hud
 } // namespace nc

@@ -132,6 +132,12 @@ TEST_P(MapInvariants, MinimapCoversTheWorldRectangleUpright) {
         for (int x = 0; x < m.width; ++x)
             if (m.at(x, y)[3] < 160) ++clear;
     EXPECT_GT(clear, m.width * m.height / 2);
+    // Off the roads it is nearly clear: a car beside the player shows through it.
+    int seeThrough = 0;
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x)
+            if (m.at(x, y)[3] < 64) ++seeThrough;
+    EXPECT_GT(seeThrough, m.width * m.height / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cities, MapInvariants, ::testing::ValuesIn(ROWS),

@@ -22,8 +22,8 @@ TEST(FontTest, DefaultFontHasLatinAndChineseGlyphsWithoutComplaint) {
     // Glyphs land in the atlas with their coverage.
     const Glyph& a = font->glyph(U'A', 24);
     const Texture& page = *font->atlas().page(a.page);
-    int x = static_cast<int>(a.uv0.x * GlyphAtlas::PAGE_SIZE),
-        y = static_cast<int>(a.uv0.y * GlyphAtlas::PAGE_SIZE);
+    int x = static_cast<int>(a.uv0.x * GlyphAtlas::ATLAS_PAGE_SIZE),
+        y = static_cast<int>(a.uv0.y * GlyphAtlas::ATLAS_PAGE_SIZE);
     int lit = 0;
     for (int j = 0; j < a.size.y; ++j)
         for (int i = 0; i < a.size.x; ++i)

@@ -76,8 +76,8 @@ TEST(StyledTextTest, ItalicSlantsLatinAndLeavesChineseUprightInTheirUsualPlaces)
 int ink(Font& font, char32_t cp, int px) {
     const Glyph& g = font.glyph(cp, px);
     const Texture& page = *font.atlas().page(g.page);
-    int x = static_cast<int>(g.uv0.x * GlyphAtlas::PAGE_SIZE),
-        y = static_cast<int>(g.uv0.y * GlyphAtlas::PAGE_SIZE);
+    int x = static_cast<int>(g.uv0.x * GlyphAtlas::ATLAS_PAGE_SIZE),
+        y = static_cast<int>(g.uv0.y * GlyphAtlas::ATLAS_PAGE_SIZE);
     int lit = 0;
     for (int j = 0; j < static_cast<int>(g.size.y); ++j)
         for (int i = 0; i < static_cast<int>(g.size.x); ++i)

@@ -111,7 +111,7 @@ struct TranslatorTest : ::testing::Test {
 
 TEST(PhraseTable, HasItsShape) {
     const auto& table = LanguageConfig::languageArray();
-    ASSERT_EQ(table.size(), 170u);
+    ASSERT_EQ(table.size(), 174u);
     std::set<std::string> english;
     for (const auto& row : table) {
         EXPECT_EQ(row[0], "1.0");

@@ -29,7 +29,7 @@ void GLRenderer::Impl::drawCanvas() {
     for (const Canvas2D::Batch& b : cv.batches()) {
         glScissor(b.clipX, height - (b.clipY + b.clipHeight), b.clipWidth, b.clipHeight);
         bindTexture(b.texture, 0);
-        drawQuads(b.firstVertex, b.vertexCount);
+        drawQuads(b.firstVertex, b.vertexCount, &Impl::pointCanvasAttributes);
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

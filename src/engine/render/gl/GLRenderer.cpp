@@ -158,11 +158,15 @@ bool GLRenderer::init(const WindowOptions& options) {
     Texture::releaseHook = releaseTexture;
     glGetIntegerv(GL_MAX_SAMPLES, &impl_->maxSamples);
     GLint counts = 0;
-    glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_NUM_SAMPLE_COUNTS, 1, &counts);
+    // WebGL2 lists the sample counts but cannot say how many there are.
+    if (!gl::EMBEDDED_GL) glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_NUM_SAMPLE_COUNTS, 1, &counts);
     if (counts > 0) {
         impl_->sampleCounts.resize(static_cast<size_t>(counts));
         glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_SAMPLES, counts, impl_->sampleCounts.data());
         std::sort(impl_->sampleCounts.begin(), impl_->sampleCounts.end());
+    } else if (gl::EMBEDDED_GL && impl_->maxSamples > 1) {
+        for (int n = impl_->maxSamples; n > 1; n /= 2)
+            impl_->sampleCounts.insert(impl_->sampleCounts.begin(), n);
     } else if (impl_->maxSamples > 1) {
         impl_->sampleCounts = {impl_->maxSamples};
     }

@@ -15,9 +15,9 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/gl/GLRenderer.h"
 
+#include "engine/render/gl/GL.h"
 #include <climits>
 #include <cstdint>
-#include <epoxy/gl.h>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -231,7 +231,10 @@ struct GLRenderer::Impl {
     void drawMesh(const DrawItem& d, const Frustum& fr, const Vec3& viewer);
     void handOverToRasteriser(int triangles);
     void buildStreams();
-    void drawQuads(int firstVertex, int vertexCount);
+    void drawQuads(int firstVertex, int vertexCount, void (Impl::*pointAttributes)(int));
+    void pointCanvasAttributes(int firstVertex);
+    void pointTextAttributes(int firstVertex);
+    std::vector<uint8_t> alphaExpansion; // an alpha texture's upload as RGBA
     void fullscreen();
     void checkErrors(const char* where);
 

@@ -202,7 +202,9 @@ void main() {
         color = mix(edge, uSkyBelow, smoothstep(0.0, 0.05, -h));
     }
     vColor = color;
-    gl_Position = (uViewProj * vec4(aDir, 1.0)).xyww;
+    // Just inside the far plane, so that no clipping cuts the dome.
+    vec4 p = uViewProj * vec4(aDir, 1.0);
+    gl_Position = vec4(p.xy, p.w * 0.99999, p.w);
 }
 )";
 

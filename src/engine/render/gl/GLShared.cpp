@@ -77,7 +77,7 @@ using namespace gl;
 
 bool GLRenderer::Impl::build(Program& p, const std::string& name, const char* vs, const char* fs,
                              const std::string& defines) {
-    std::string head = "#version 330 core\n" + defines;
+    std::string head = SHADER_HEADER + defines;
     GLuint v = compile(GL_VERTEX_SHADER, head + vs, name);
     GLuint f = compile(GL_FRAGMENT_SHADER, head + fs, name);
     if (!v || !f) {
@@ -190,11 +190,19 @@ void GLRenderer::Impl::bindTexture(const Texture* t, int unit) {
     bool alpha = t->format() == Texture::Format::Alpha8;
     bool mips = !alpha && t->smooth;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t->width(), t->height(), 0,
-                 alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
     if (alpha) {
-        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        // White with the coverage as alpha: WebGL2 has no texture swizzle,
+        // so the expansion is done here for both GLs.
+        std::vector<uint8_t>& rgba = alphaExpansion;
+        const auto& coverage = t->pixels();
+        rgba.assign(coverage.size() * 4, 255);
+        for (size_t i = 0; i < coverage.size(); ++i)
+            rgba[i * 4 + 3] = coverage[i];
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t->pixels().data());
     }
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     GLint mag = t->smooth ? GL_LINEAR : GL_NEAREST;
@@ -514,10 +522,33 @@ void GLRenderer::Impl::buildStreams() {
     glBindVertexArray(0);
 }
 
-void GLRenderer::Impl::drawQuads(int firstVertex, int vertexCount) {
+void GLRenderer::Impl::pointCanvasAttributes(int firstVertex) {
+    const GLsizei cs = sizeof(Canvas2D::Vertex);
+    const auto at = [&](std::size_t field) {
+        return reinterpret_cast<void*>(static_cast<std::size_t>(firstVertex) * cs + field);
+    };
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, cs, at(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, cs, at(8));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, cs, at(16));
+}
+
+void GLRenderer::Impl::pointTextAttributes(int firstVertex) {
+    const GLsizei ts = sizeof(TextVertex);
+    const auto at = [&](std::size_t field) {
+        return reinterpret_cast<void*>(static_cast<std::size_t>(firstVertex) * ts + field);
+    };
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ts, at(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ts, at(12));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, ts, at(20));
+}
+
+// WebGL2 has no base vertex for indexed draws: the stream's attributes are
+// pointed at each run's first vertex instead, which both GLs take.
+void GLRenderer::Impl::drawQuads(int firstVertex, int vertexCount, void (Impl::*pointAttributes)(int)) {
     for (int done = 0; done < vertexCount; done += MAX_QUADS_PER_DRAW * 4) {
         int quads = std::min(MAX_QUADS_PER_DRAW, (vertexCount - done) / 4);
-        glDrawElementsBaseVertex(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr, firstVertex + done);
+        (this->*pointAttributes)(firstVertex + done);
+        glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
         self.stats_.drawCalls++;
         self.stats_.triangles += quads * 2;
     }

@@ -326,11 +326,9 @@ void GLRenderer::Impl::drawSky(const Mat4& rotationViewProj) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_CLAMP); // the dome sits exactly on the far plane
     glBindVertexArray(skyVao);
     glDrawElements(GL_TRIANGLES, skyIndexCount, GL_UNSIGNED_SHORT, nullptr);
     self.stats_.drawCalls++;
-    glDisable(GL_DEPTH_CLAMP);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
@@ -502,7 +500,7 @@ void GLRenderer::Impl::drawTextMeshes(const Mat4& view) {
         else
             glEnable(GL_DEPTH_TEST);
         bindTexture(b.texture, 0);
-        drawQuads(b.firstVertex, b.vertexCount);
+        drawQuads(b.firstVertex, b.vertexCount, &Impl::pointTextAttributes);
     }
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);

@@ -1,13 +1,12 @@
 #include "engine/render/text/Font.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/text/FontLookup.h"
 #include "engine/render/text/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include <set>
 #include FT_FREETYPE_H
@@ -46,55 +45,6 @@ FT_Library library() {
         return l;
     }();
     return lib;
-}
-
-FcConfig* fontConfig() {
-    static FcConfig* config = [] {
-        if (!FcInit()) {
-            Log::error("fontconfig could not be initialised; fonts cannot be found");
-            return static_cast<FcConfig*>(nullptr);
-        }
-        return FcConfigGetCurrent();
-    }();
-    return config;
-}
-
-struct Match {
-    std::string file;
-    int index = 0;
-    std::string family;
-    std::vector<std::string> families;
-};
-
-bool readMatch(FcPattern* p, Match& out) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch || !file) return false;
-    out.file = reinterpret_cast<const char*>(file);
-    int index = 0;
-    out.index = FcPatternGetInteger(p, FC_INDEX, 0, &index) == FcResultMatch ? index : 0;
-    out.families.clear();
-    FcChar8* fam = nullptr;
-    for (int i = 0; FcPatternGetString(p, FC_FAMILY, i, &fam) == FcResultMatch; ++i)
-        out.families.emplace_back(reinterpret_cast<const char*>(fam));
-    out.family = out.families.empty() ? out.file : out.families.front();
-    return true;
-}
-
-bool matchFamily(const std::string& family, bool bold, Match& out) {
-    FcConfig* config = fontConfig();
-    if (!config) return false;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    bool ok = match && readMatch(match, out);
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return ok;
 }
 
 bool sameName(const std::string& a, const std::string& b) {
@@ -166,8 +116,8 @@ std::shared_ptr<Font> Font::find(const std::string& family, bool bold) {
 }
 
 void Font::addFallback(const std::string& family, bool bold) {
-    Match m;
-    if (!matchFamily(family, bold, m)) return;
+    FontMatch m;
+    if (!FontLookup::matchFamily(family, bold, m)) return;
     bool exact = std::any_of(m.families.begin(), m.families.end(),
                              [&](const std::string& f) { return sameName(f, family); });
     if (!exact) logOnce("Font \"" + family + "\" is not installed; using \"" + m.family + "\"");
@@ -192,15 +142,8 @@ std::string Font::defaultFontMissing() {
     if (defaultFont()->valid()) return {};
     std::string why = std::string("no font could be loaded: neither \"") + LATIN_FAMILY + "\" nor \"" +
                       CHINESE_FAMILY + "\" was found";
-    if (!library())
-        why += " (FreeType could not be initialised)";
-    else if (!fontConfig())
-        why += " (fontconfig could not be initialised)";
-    else
-        why += ", and fontconfig offers no other font in their place";
-    if (const char* file = std::getenv("FONTCONFIG_FILE"); file && *file)
-        why += std::string(" (FONTCONFIG_FILE is ") + file + ")";
-    return why + "; install the DejaVu fonts or check the fontconfig set-up";
+    if (!library()) return why + " (FreeType could not be initialised)" + FontLookup::advice();
+    return why + FontLookup::whyNoneFound() + FontLookup::advice();
 }
 
 std::shared_ptr<Font> Font::fromFile(const std::string& path) {
@@ -230,24 +173,8 @@ Font::Face* Font::faceFor(char32_t cp, unsigned& glyphIndex) {
 }
 
 bool Font::addFaceWith(char32_t cp) {
-    FcConfig* config = fontConfig();
-    if (!config || faces_.empty()) return false;
-    FcPattern* pattern = FcPatternCreate();
-    FcCharSet* chars = FcCharSetCreate();
-    FcCharSetAddChar(chars, cp);
-    FcPatternAddCharSet(pattern, FC_CHARSET, chars);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcFontSet* set = FcFontSort(config, pattern, FcTrue, nullptr, &result);
-    bool added = false;
-    for (int i = 0; set && i < set->nfont && !added; ++i) {
-        FcCharSet* has = nullptr;
-        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
-            !FcCharSetHasChar(has, cp))
-            continue;
-        Match m;
-        if (!readMatch(set->fonts[i], m)) continue;
+    if (faces_.empty()) return false;
+    for (const FontMatch& m : FontLookup::facesWith(cp)) {
         size_t before = faces_.size();
         if (addFace(m.file, m.index, m.family) && faces_.size() > before) {
             if (FT_Get_Char_Index(faces_.back()->face, cp) == 0) {
@@ -256,13 +183,10 @@ bool Font::addFaceWith(char32_t cp) {
             }
             Log::warning("Font \"" + family_ + "\" has no glyph for " + codePointName(cp) +
                          "; falling back to \"" + m.family + "\"");
-            added = true;
+            return true;
         }
     }
-    if (set) FcFontSetDestroy(set);
-    FcCharSetDestroy(chars);
-    FcPatternDestroy(pattern);
-    return added;
+    return false;
 }
 
 namespace {
@@ -309,7 +233,7 @@ const Glyph& Font::glyph(char32_t cp, int pixelSize) {
         GlyphAtlas::Slot where;
         if (w > 0 && h > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.pitch > 0 &&
             atlas_.insert(w, h, bm.buffer, bm.pitch, where)) {
-            const float s = 1.0f / GlyphAtlas::PAGE_SIZE;
+            const float s = 1.0f / GlyphAtlas::ATLAS_PAGE_SIZE;
             g.page = where.page;
             g.size = Vec2(static_cast<float>(w), static_cast<float>(h));
             g.uv0 = Vec2(where.x * s, where.y * s);

@@ -13,7 +13,7 @@ namespace nc {
 // glyph's page and uvs stay valid for the life of the atlas.
 class GlyphAtlas {
 public:
-    static constexpr int PAGE_SIZE = 1024;
+    static constexpr int ATLAS_PAGE_SIZE = 1024;
     static constexpr int PADDING = 1;
 
     struct Slot {
