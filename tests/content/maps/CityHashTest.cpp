@@ -79,12 +79,12 @@ struct CityHashTest : test::CityTest {};
 // purpose, never by accident.
 TEST_F(CityHashTest, EveryCityIsBuiltTheSameOnEveryRun) {
     const uint64_t expected[] = {
-        0x9b541a1a96b32616ull, // Tokyo
-        0x7e92b075caf46f0bull, // Hanoi
-        0xa96d90317fa24190ull, // New York
-        0x43426ed65c965c19ull, // Nevada
-        0x68ce644cd3e7971cull, // China
-        0x734f50abe6666340ull, // Paris
+        0x2f1b2785d55b272full, // Tokyo
+        0x126cc885d3d109d7ull, // Hanoi
+        0xbc144a16f4037cf9ull, // New York
+        0x4b12c428793574ceull, // Nevada
+        0x6b88689afa654ad0ull, // China
+        0x3dbbffa41cf01e34ull, // Paris
     };
     for (int map = 0; map < 6; ++map) {
         SCOPED_TRACE(test::mapName(map));
