@@ -3,28 +3,16 @@
 namespace nc {
 
 void LapBoard::observe(int lapsLeft, int totalLaps, float clock) {
-    if (!seen_) {
-        seen_ = true;
-        lastLapsLeft_ = lapsLeft;
-        return;
-    }
-    if (lapsLeft >= lastLapsLeft_) return;
-    lastLapsLeft_ = lapsLeft;
-    if (crossed_ && !finished_) {
-        float lap = clock - lineTime_;
-        if (lap > 0 && (best_ == 0 || lap < best_)) best_ = lap;
-    }
-    crossed_ = true;
-    lineTime_ = clock;
-    if (lapsLeft < 0)
-        finished_ = true;
-    else if (lapsLeft == 0 && totalLaps > 0 && finalStart_ < 0)
+    const int crossings = laps_.crossings();
+    laps_.observe(lapsLeft, clock);
+    // The step down to 0 laps left starts the final lap.
+    if (laps_.crossings() != crossings && lapsLeft == 0 && totalLaps > 0 && finalStart_ < 0)
         finalStart_ = clock;
 }
 
 float LapBoard::currentLap(float clock) const {
     if (!onLap()) return 0.0f;
-    float t = clock - lineTime_;
+    float t = clock - laps_.lastCrossing();
     return t > 0 ? t : 0.0f;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "race/LapTimer.h"
+
 namespace nc {
 
 // What the HUD shows of the player's laps, from the laps-to-start counter of
@@ -14,24 +16,19 @@ public:
     void observe(int lapsLeft, int totalLaps, float clock);
 
     // A lap is under way: the line has been crossed and the race is not finished.
-    bool onLap() const { return crossed_ && !finished_; }
+    bool onLap() const { return laps_.lineCrossed() && !laps_.finished(); }
     // Seconds into the lap under way (0 when none is).
     float currentLap(float clock) const;
     // The quickest lap finished in this race; 0 until one is.
-    float bestLap() const { return best_; }
-    bool onFinalLap() const { return finalStart_ >= 0 && !finished_; }
+    float bestLap() const { return laps_.bestLap(); }
+    bool onFinalLap() const { return finalStart_ >= 0 && !laps_.finished(); }
     // The final lap began less than FINAL_LAP_CUE ago.
     bool finalLapCue(float clock) const;
     // Seconds since the final lap began (negative before it).
     float sinceFinalLap(float clock) const { return finalStart_ >= 0 ? clock - finalStart_ : -1.0f; }
 
 private:
-    bool seen_ = false;
-    int lastLapsLeft_ = 0;
-    bool crossed_ = false;
-    bool finished_ = false;
-    float lineTime_ = 0;
-    float best_ = 0;
+    LapTimer laps_;
     float finalStart_ = -1;
 };
 

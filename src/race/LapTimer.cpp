@@ -17,6 +17,7 @@ void LapTimer::observe(int lapsLeft, float clock) {
     }
     lineCrossed_ = true;
     lineTime_ = clock;
+    ++crossings_;
     if (lapsLeft < 0 && !finished_) {
         finished_ = true;
         finishTime_ = clock;

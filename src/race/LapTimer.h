@@ -14,6 +14,10 @@ public:
     float bestLap() const { return bestLap_; } // 0 until a lap is done
     bool finished() const { return finished_; }
     float finishTime() const { return finishTime_; }
+    // The start line has been crossed at least once; when it last was, and how often.
+    bool lineCrossed() const { return lineCrossed_; }
+    float lastCrossing() const { return lineTime_; }
+    int crossings() const { return crossings_; }
 
 private:
     bool seen_ = false;
@@ -23,6 +27,7 @@ private:
     float bestLap_ = 0;
     bool finished_ = false;
     float finishTime_ = 0;
+    int crossings_ = 0;
 };
 
 } // namespace nc
