@@ -149,7 +149,9 @@ TEST_F(HudArtTest, EveryPictureDrawnInARaceIsOnTheScreenAndNotBlank) {
                 << "stretched into " << describe(c.rect);
         }
         // The checkpoint caption takes the lap caption's place in a checkpoint race.
-        if (image != &hud->checksImage) EXPECT_GT(drawn, 0) << "never drawn in a race";
+        if (image != &hud->checksImage) {
+            EXPECT_GT(drawn, 0) << "never drawn in a race";
+        }
     }
     // The banner and the speedometer pod hang centred at the top.
     const InfoRenderer& info = *hud->infoRenderer;
