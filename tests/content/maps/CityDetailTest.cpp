@@ -1,6 +1,8 @@
 #include "content/maps/CityFixture.h"
 #include "content/maps/CityGeometry.h"
 #include "content/maps/Facades.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
@@ -209,34 +211,124 @@ TEST_P(CityDetail, StreetFurnitureStandsOnThePavementNotOnTheRoad) {
     EXPECT_GT(onPavement, 2000u);
 }
 
-// The looks change nothing the race reads: the circuit as it was laid out.
-struct Circuit {
-    int id;
-    int waypoints, checkpoints, pickups, barriers;
-    Vec3 spawn0, spawn5;
-};
+// Along every road, a car pushed off it at any point (square to the road or
+// at a slant) meets a barrier before it is off the tarmac: no gap in the wall
+// as wide as a car. A sight line that stays on tarmac (into a side road) needs
+// no wall.
+TEST_P(CityDetail, BarriersEncloseEveryRoad) {
+    load(GetParam());
+    const CityLayout& L = *city.layout;
+    const float step = 0.5f, carWidth = 2.0f, reach = 60;
+    const uint32_t barrierMask = 1u << BARRIER_LAYER;
+    int rays = 0, hits = 0;
+    for (int road = 0; road < L.roads.roadCount(); ++road) {
+        const Centreline& line = L.roads.line(road);
+        for (float side : {-1.0f, 1.0f})
+            for (float slant : {-30.0f, 0.0f, 30.0f}) {
+                float gapStart = -1;
+                for (float s = 0; s < line.length(); s += step) {
+                    const RoadSample rs = line.at(s);
+                    const float a = slant * math::DEG2RAD;
+                    const Vec3 dir =
+                        glm::normalize(rs.right * (side * std::cos(a)) + rs.forward * std::sin(a));
+                    const Vec3 origin = rs.pos + Vec3(0, 0.5f, 0);
+                    // Where the sight line is past the barrier's width off all tarmac.
+                    float off = -1;
+                    for (float t = 0; t < reach; t += 0.25f) {
+                        const Vec3 p = origin + dir * t;
+                        if (L.roads.clearance(Vec2(p.x, p.z), 40) > 1.5f) {
+                            off = t;
+                            break;
+                        }
+                    }
+                    if (off < 0) continue;
+                    // Off the tarmac only across the strip between two roads
+                    // (where one leaves the other): it leads onto a road, not away.
+                    bool ontoRoad = false;
+                    for (float t = off; t < off + 8 && !ontoRoad; t += 0.25f) {
+                        const Vec3 p = origin + dir * t;
+                        ontoRoad = L.roads.clearance(Vec2(p.x, p.z), 40) < 0;
+                    }
+                    if (ontoRoad) continue;
+                    ++rays;
+                    RaycastHit hit;
+                    const bool walled = Physics::raycast(origin, dir, off, hit, barrierMask);
+                    if (walled) {
+                        ++hits;
+                        gapStart = -1;
+                        continue;
+                    }
+                    if (gapStart < 0) gapStart = s;
+                    // Rays at a slant stand closer together across their way.
+                    if ((s - gapStart + step) * std::cos(a) >= carWidth) {
+                        ADD_FAILURE()
+                            << mapName(GetParam()) << " road " << road << ": no barrier from s " << gapStart
+                            << " to " << s << " (" << (side < 0 ? "left" : "right") << ", slant " << slant
+                            << ") at (" << rs.pos.x << ", " << rs.pos.z << ")";
+                        return;
+                    }
+                }
+            }
+    }
+    EXPECT_GT(rays, 1000) << "the scan never looked off a road";
+    EXPECT_GT(hits, rays * 9 / 10);
+}
 
-// Read from the race scenes before the city detail went in.
-const Circuit CIRCUITS[] = {
-    {0, 102, 6, 16, 1284, {292.00f, 0.50f, 116.80f}, {322.00f, 0.50f, 123.20f}},
-    {1, 97, 6, 16, 887, {432.00f, 0.50f, 136.60f}, {462.00f, 0.50f, 143.40f}},
-    {2, 111, 6, 16, 1192, {347.00f, 0.50f, 116.40f}, {377.00f, 0.50f, 123.60f}},
-    {3, 99, 6, 16, 680, {470.49f, 0.50f, 192.80f}, {501.06f, 0.50f, 198.21f}},
-    {4, 105, 6, 20, 1353, {432.00f, 0.50f, 696.40f}, {462.00f, 0.50f, 703.60f}},
-    {5, 107, 6, 16, 852, {476.85f, 0.50f, 116.00f}, {506.85f, 0.50f, 124.00f}},
-};
+// The race counts a lap by the waypoints a car passes: they lie on the road,
+// the straight line from one to the next stays on it (opponents and the
+// direction arrow follow it), and a car at full speed anywhere across the
+// road, checked once a frame, passes every one of them in order.
+TEST_P(CityDetail, WaypointsLieOnTheRoadAndEveryLaneReachesThemAll) {
+    load(GetParam());
+    const CityLayout& L = *city.layout;
+    const Path& path = *city.mainPath;
+    ASSERT_GE(path.count(), 3);
+    for (int w = 0; w < path.count(); ++w) {
+        const Vec3 a = path.position(w), b = path.position(path.getNextWaypoint(w));
+        for (float f = 0; f < 1; f += 0.05f) {
+            const Vec3 p = glm::mix(a, b, f);
+            ASSERT_LT(L.roads.clearance(Vec2(p.x, p.z), 60), -L.halfWidth * 0.5f)
+                << "off the road between waypoints " << w << " and " << path.getNextWaypoint(w) << " at "
+                << f;
+        }
+    }
+    // 120 m/s seen at 60 frames a second: 2 m between two checks.
+    const float perCheck = 120.0f / 60.0f;
+    const Centreline& line = L.main;
+    for (float lateral : {-0.9f, -0.5f, 0.0f, 0.5f, 0.9f}) {
+        int next = 1, passed = 0;
+        for (float s = 0; s < line.length() && passed < path.count(); s += perCheck) {
+            const RoadSample rs = line.at(s);
+            const Vec3 car = rs.pos + rs.right * (lateral * (L.halfWidth - 1.0f)) + Vec3(0, 0.5f, 0);
+            if (path.isReachWaypoint(car, next)) {
+                next = path.getNextWaypoint(next);
+                ++passed;
+            }
+        }
+        // Round to the start line again, where waypoint 0 is.
+        for (float s = line.length(); s < line.length() + 30 && next == 0; s += perCheck) {
+            const RoadSample rs = line.at(s);
+            const Vec3 car = rs.pos + rs.right * (lateral * (L.halfWidth - 1.0f)) + Vec3(0, 0.5f, 0);
+            if (path.isReachWaypoint(car, next)) {
+                next = path.getNextWaypoint(next);
+                ++passed;
+            }
+        }
+        EXPECT_EQ(passed, path.count()) << "lane " << lateral << " stuck before waypoint " << next;
+    }
+}
 
-TEST_P(CityDetail, CircuitIsAsItWas) {
-    const Circuit& c = CIRCUITS[GetParam()];
-    load(c.id);
-    EXPECT_EQ(city.mainPath->count(), c.waypoints);
-    EXPECT_EQ(static_cast<int>(city.map->checkPointList.size()), c.checkpoints);
-    EXPECT_EQ(static_cast<int>(city.pickups.size()), c.pickups);
-    EXPECT_EQ(city.stats.barrierCount, c.barriers);
-    ASSERT_GE(city.map->spawnPointsList.size(), 6u);
-    const Vec3 s0 = city.map->spawnPointsList[0]->position(), s5 = city.map->spawnPointsList[5]->position();
-    EXPECT_LT(glm::length(s0 - c.spawn0), 0.02f);
-    EXPECT_LT(glm::length(s5 - c.spawn5), 0.02f);
+// A pickup the cars cannot drive through is one nobody collects.
+TEST_P(CityDetail, PickupsLieOnTheRoad) {
+    load(GetParam());
+    const CityLayout& L = *city.layout;
+    ASSERT_FALSE(city.pickups.empty());
+    for (GameObject* p : city.pickups) {
+        const Vec3 at = p->transform().position();
+        EXPECT_LT(L.roads.clearance(Vec2(at.x, at.z), 60), -1.0f)
+            << p->name() << " at (" << at.x << ", " << at.z << ") is off the road";
+        EXPECT_NEAR(at.y, L.roadHeight(Vec2(at.x, at.z)) + 1.0f, 0.6f) << p->name() << " floats or sinks";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cities, CityDetail, ::testing::Range(0, MAP_DEFINITION_COUNT),

@@ -3,60 +3,162 @@
 #include "game/hud/HudFixture.h"
 #include "hud/art/Raster.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
 using namespace nc;
 using namespace nc::test;
 
 namespace {
 
-float alphaAt(const Texture& t, float u, float v) {
-    return t.getPixel(static_cast<int>(u * (t.width() - 1)), static_cast<int>(v * (t.height() - 1))).a;
+const Rect2D CANVAS{0, 0, 800, 480};
+
+float luminance(const Color& c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
 }
+
+bool inside(const Rect2D& outer, const Rect2D& r, float slack = 0.01f) {
+    return r.x >= outer.x - slack && r.y >= outer.y - slack &&
+           r.x + r.width <= outer.x + outer.width + slack && r.y + r.height <= outer.y + outer.height + slack;
+}
+
+std::string describe(const Rect2D& r) {
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
+           std::to_string(r.height) + ")";
+}
+
+// What a picture shows: how much of it is opaque, and the spread of
+// brightness over its opaque pixels (zero for a flat fill).
+struct Coverage {
+    float opaque = 0;
+    float contrast = 0;
+};
+
+Coverage coverage(const Texture& t) {
+    int opaque = 0;
+    float lo = 1, hi = 0;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x) {
+            const Color c = t.getPixel(x, y);
+            if (c.a < 0.5f) continue;
+            ++opaque;
+            lo = std::min(lo, luminance(c));
+            hi = std::max(hi, luminance(c));
+        }
+    return {opaque / static_cast<float>(t.width() * t.height()), opaque ? hi - lo : 0};
+}
+
+struct HudArtTest : HudTest {
+    void SetUp() override {
+        HudTest::SetUp();
+        startHud();
+        if (HasFatalFailure()) return;
+        hud::assignHudArt(*hud, 2);
+        hud->initMiniMap();
+    }
+};
 
 } // namespace
 
-TEST_F(HudTest, DrawnArtHasItsSizesAndTheLayoutFollows) {
-    startHud();
-    hud::assignHudArt(*hud, 2);
-    hud->initMiniMap();
-    using S = hud::HudArtSizes;
+// A round button is touched in its rectangle: the player aims at the disc
+// drawn there, so the disc fills the rectangle (opaque across its middle,
+// clear at the corners), lies on the screen, and carries an icon rather than
+// a flat fill; the held picture differs from the idle one.
+TEST_F(HudArtTest, EachButtonShowsARoundPictureWhereItIsTouched) {
+    PlayMenu& p = page();
     struct Case {
         const char* name;
-        const MenuRenderer::Image& image;
-        float w, h;
-        bool round; // a round button: solid middle, clear corners
+        const MenuRenderer::Image& up;
+        const MenuRenderer::Image& down;
+        Rect2D drawn;   // where the picture goes
+        Rect2D touched; // where a finger works it
     };
     const Case cases[] = {
-        {"banner", hud->topMenu, S::BANNER_W, S::BANNER_H, false},
-        {"speedometer", hud->speedMeter, S::DIAL_W, S::DIAL_H, false},
-        {"gauge", hud->nitroBar, S::GAUGE_W, S::GAUGE_H, false},
-        {"position caption", hud->posImage, S::CAPTION_W, S::CAPTION_H, false},
-        {"lap caption", hud->lapImage, S::CAPTION_W, S::CAPTION_H, false},
-        {"checkpoint caption", hud->checksImage, S::CHECKS_CAPTION_W, S::CAPTION_H, false},
-        {"brake", hud->brakeUp, S::PEDAL_BUTTON, S::PEDAL_BUTTON, true},
-        {"brake held", hud->brakeDown, S::PEDAL_BUTTON, S::PEDAL_BUTTON, true},
-        {"nitro", hud->nitroUp, S::PEDAL_BUTTON, S::PEDAL_BUTTON, true},
-        {"nitro on", hud->nitroDown, S::PEDAL_BUTTON, S::PEDAL_BUTTON, true},
-        {"pause", hud->pauseUp, S::PAUSE_BUTTON, S::PAUSE_BUTTON, true},
-        {"pause pressed", hud->pauseDown, S::PAUSE_BUTTON, S::PAUSE_BUTTON, true},
-        {"respawn", hud->respawnUp, S::RESPAWN_BUTTON, S::RESPAWN_BUTTON, true},
-        {"respawn pressed", hud->respawnDown, S::RESPAWN_BUTTON, S::RESPAWN_BUTTON, true},
+        {"brake", hud->brakeUp, hud->brakeDown, p.brakePos, p.brakeEventPos},
+        {"nitro", hud->nitroUp, hud->nitroDown, p.nitroPos, p.nitroEventPos},
+        {"pause", hud->pauseUp, hud->pauseDown, p.pauseButton->bound, p.pauseButton->bound},
+        {"respawn", hud->respawnUp, hud->respawnDown, p.respawnButton->bound, p.respawnButton->bound},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(c.image) << c.name;
-        EXPECT_EQ(hud->imageSize(c.image), Vec2(c.w, c.h)) << c.name;
-        EXPECT_EQ(c.image->width(), static_cast<int>(c.w * 2)) << c.name << ": drawn at twice the canvas";
-        if (c.round) {
-            EXPECT_GT(alphaAt(*c.image, 0.5f, 0.5f), 0.5f) << c.name;
-            EXPECT_EQ(alphaAt(*c.image, 0, 0), 0.0f) << c.name;
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(inside(CANVAS, c.drawn)) << describe(c.drawn) << " leaves the screen";
+        EXPECT_TRUE(inside(c.touched, c.drawn))
+            << describe(c.drawn) << " outside its touch zone " << describe(c.touched);
+        float diff = 0;
+        for (const MenuRenderer::Image* image : {&c.up, &c.down}) {
+            ASSERT_TRUE(*image);
+            const Texture& t = **image;
+            EXPECT_NEAR(t.width() * c.drawn.height, t.height() * c.drawn.width, t.height() * 0.02f)
+                << "the picture is stretched into its rectangle";
+            // The disc inscribed in the picture, a little inside its rim, is
+            // solid; the corners outside it are clear.
+            const float cx = (t.width() - 1) * 0.5f, cy = (t.height() - 1) * 0.5f;
+            const float r = std::min(t.width(), t.height()) * 0.5f;
+            int inDisc = 0, solid = 0, cornerSeen = 0;
+            for (int y = 0; y < t.height(); ++y)
+                for (int x = 0; x < t.width(); ++x) {
+                    const float d = std::hypot(x - cx, y - cy) / r;
+                    const float a = t.getPixel(x, y).a;
+                    if (d < 0.85f) {
+                        ++inDisc;
+                        solid += a > 0.5f;
+                    } else if (d > 1.1f && a > 0.02f) {
+                        ++cornerSeen;
+                    }
+                }
+            EXPECT_GT(solid, inDisc * 97 / 100) << "holes in the disc";
+            EXPECT_EQ(cornerSeen, 0) << "the corners outside the disc are not clear";
+            const Coverage cov = coverage(t);
+            EXPECT_GT(cov.contrast, 0.25f) << "a flat disc with no icon";
+        }
+        for (int y = 0; y < c.up->height(); ++y)
+            for (int x = 0; x < c.up->width(); ++x) {
+                const Color a = c.up->getPixel(x, y), b = c.down->getPixel(x, y);
+                diff += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            }
+        EXPECT_GT(diff, c.up->width() * c.up->height() * 0.02f) << "pressing shows nothing";
+    }
+}
+
+// Every picture the race page draws lands on the 800 x 480 canvas, unstretched,
+// and shows something: opaque pixels with detail in them.
+TEST_F(HudArtTest, EveryPictureDrawnInARaceIsOnTheScreenAndNotBlank) {
+    const std::pair<const char*, const MenuRenderer::Image*> art[] = {
+        {"banner", &hud->topMenu},       {"speedometer", &hud->speedMeter},
+        {"gauge", &hud->nitroBar},       {"position caption", &hud->posImage},
+        {"lap caption", &hud->lapImage}, {"checkpoint caption", &hud->checksImage},
+        {"brake", &hud->brakeUp},        {"nitro", &hud->nitroUp},
+        {"pause", &hud->pauseUp},
+    };
+    const std::vector<gui::DrawCall> calls = pass();
+    for (const auto& [name, image] : art) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(*image);
+        const Texture& t = **image;
+        const Coverage cov = coverage(t);
+        EXPECT_GT(cov.opaque, 0.05f) << "nothing to see";
+        EXPECT_GT(cov.contrast, 0.15f) << "a flat fill";
+        int drawn = 0;
+        for (const gui::DrawCall& c : calls) {
+            if (c.texture != &t) continue;
+            ++drawn;
+            EXPECT_TRUE(inside(CANVAS, c.visible())) << describe(c.visible()) << " leaves the screen";
+            EXPECT_NEAR(t.width() * c.rect.height, t.height() * c.rect.width, t.height() * 0.02f)
+                << "stretched into " << describe(c.rect);
+        }
+        // The checkpoint caption takes the lap caption's place in a checkpoint race.
+        if (image != &hud->checksImage) {
+            EXPECT_GT(drawn, 0) << "never drawn in a race";
         }
     }
-    ASSERT_TRUE(hud->playerIndicator && hud->enemyIndicator && hud->numberFont);
-    // The gauge fill lies over the banner's track; the pod and banner are centred.
+    // The banner and the speedometer pod hang centred at the top.
     const InfoRenderer& info = *hud->infoRenderer;
-    EXPECT_FLOAT_EQ(info.topMenuPos.x, (800 - S::BANNER_W) / 2);
-    EXPECT_FLOAT_EQ(info.speedMeterPos.x, (800 - S::DIAL_W) / 2);
-    EXPECT_FLOAT_EQ(info.speedMeterPos.y, 25);
-    EXPECT_FLOAT_EQ(page().respawnButton->bound.x, (800 - S::RESPAWN_BUTTON) / 2);
+    EXPECT_FLOAT_EQ(info.topMenuPos.x + hud->imageSize(hud->topMenu).x / 2, 400);
+    EXPECT_FLOAT_EQ(info.speedMeterPos.x + hud->imageSize(hud->speedMeter).x / 2, 400);
+    EXPECT_FLOAT_EQ(page().respawnButton->bound.x + page().respawnButton->bound.width / 2, 400);
+    ASSERT_TRUE(hud->playerIndicator && hud->enemyIndicator && hud->numberFont);
 }
 
 TEST(HudArt, MinimapKeepsItsRectangleWithRoundedCorners) {
