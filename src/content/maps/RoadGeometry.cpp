@@ -224,6 +224,26 @@ void barriersAndVerges(BuildContext& ctx, const RoadView& r) {
         std::vector<uint8_t> keep(n + 1);
         for (int i = 0; i <= segs; ++i)
             keep[i] = otherClearance(ctx, edge(i), r.id) > 0.6f;
+        // Where a kept point neighbours a dropped one, the barrier runs on
+        // from it toward the dropped point as far as the other road's own
+        // barrier line (half a barrier off that road), so that the two walls
+        // meet where the roads part, with no wedge between them to leave by.
+        const float meet = BARRIER_THICKNESS * 0.5f;
+        auto dropped = [&](int i) {
+            if (line.closed()) return !keep[(i + segs) % segs];
+            return i >= 0 && i <= segs && !keep[i];
+        };
+        auto reachToward = [&](int kept, int gone) {
+            if (line.closed()) gone = (gone + segs) % segs;
+            const Vec3 a = edge(kept), b = edge(gone);
+            if (otherClearance(ctx, b, r.id) >= meet) return b;
+            float lo = 0, hi = 1; // clearance above `meet` at lo, below at hi
+            for (int k = 0; k < 12; ++k) {
+                const float mid = (lo + hi) * 0.5f;
+                (otherClearance(ctx, glm::mix(a, b, mid), r.id) > meet ? lo : hi) = mid;
+            }
+            return glm::mix(a, b, lo);
+        };
         int i0 = 0;
         while (i0 < segs) {
             if (!keep[i0] || !keep[i0 + 1]) {
@@ -235,7 +255,8 @@ void barriersAndVerges(BuildContext& ctx, const RoadView& r) {
             while (i1 < segs && keep[i1 + 1] && glm::length(edge(i1 + 1) - edge(i0)) <= 10.0f &&
                    glm::dot(sampleAt(line, i1 + 1).forward, d0) > std::cos(4.0f * math::DEG2RAD))
                 ++i1;
-            Vec3 a = edge(i0), b = edge(i1);
+            Vec3 a = dropped(i0 - 1) ? reachToward(i0, i0 - 1) : edge(i0);
+            Vec3 b = dropped(i1 + 1) ? reachToward(i1, i1 + 1) : edge(i1);
             Vec3 dir = b - a;
             float len = glm::length(dir);
             Quat rot = math::lookRotation(dir, UP);

@@ -216,11 +216,6 @@ TEST_P(CityDetail, StreetFurnitureStandsOnThePavementNotOnTheRoad) {
 // as wide as a car. A sight line that stays on tarmac (into a side road) needs
 // no wall.
 TEST_P(CityDetail, BarriersEncloseEveryRoad) {
-    // China leaves a wedge about 2 m wide open on the right of the main road
-    // at s = 2374, where the side road forks off: barrier points within 0.6 m
-    // of another road are dropped. Mending it moves the barriers the career
-    // figures were measured on, so it waits for its own change.
-    if (GetParam() == 4) GTEST_SKIP() << "open wedge at China's fork, s = 2374";
     load(GetParam());
     const CityLayout& L = *city.layout;
     const float step = 0.5f, carWidth = 2.0f, reach = 60;

@@ -83,7 +83,7 @@ TEST_F(CityHashTest, EveryCityIsBuiltTheSameOnEveryRun) {
         0x126cc885d3d109d7ull, // Hanoi
         0xbc144a16f4037cf9ull, // New York
         0x4b12c428793574ceull, // Nevada
-        0x6b88689afa654ad0ull, // China
+        0xbbcce1524a0b1fd8ull, // China
         0x3dbbffa41cf01e34ull, // Paris
     };
     for (int map = 0; map < 6; ++map) {
