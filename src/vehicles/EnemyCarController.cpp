@@ -23,14 +23,15 @@ namespace {
 // grip, as a careful player does. Tuned with the career simulator
 // (--career-sim) so that the starting car, upgraded, does not hold the last
 // levels and buying a better car pays, while the fastest car, fully upgraded,
-// still wins every level. Measured on 14 to 30 seeds beside five other smooth
-// curves (26 to 29 m/s² rising faster early, 27 to 29 evenly and rising
-// faster early, 27.5 to 29, 27.3 to 29 rising slowly at first): none left
-// clearly fewer levels whose best opponent ended more than a fifth of the
-// race behind (4 to 5.5 % of a career's levels with each), as those are the
-// races whose fastest opponent drew a low acceleration, which grip cannot
-// make up for; and every curve above 28.3 m/s² at level 24 cost that car
-// ladder levels on some seeds, where this one lost none.
+// still wins every level. Measured on 14 to 30 seeds beside six other smooth
+// curves (26 to 28.8 m/s² evenly, 26 to 29 rising faster early, 27 to 29
+// evenly and rising faster early, 27.5 to 29, 27.3 to 29 rising slowly at
+// first): none left clearly fewer levels whose best opponent ended more than
+// a fifth of the race behind (4 to 5.5 % of a career's levels with each), as
+// those are the races whose fastest opponent drew a low acceleration, which
+// grip cannot make up for. All but the one ending at 28.8 cost that car
+// ladder levels on 2 to 4 of 14 to 30 seeds; this one, like that one, came
+// second on one level of one seed in 30.
 constexpr float FIRST_LEVEL_GRIP = 26.0f;
 constexpr float LAST_LEVEL_GRIP = 29.0f;
 constexpr float QUICK_RACE_GRIP = 28.0f;
