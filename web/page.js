@@ -15,10 +15,19 @@
   const params = new URLSearchParams(location.search);
   const page = (window.ncPage = { saves: 0, saveFailures: 0, ready: false, refused: false });
 
-  function notice(text) {
+  // A notice over the game. One the game goes on under closes on a tap, as
+  // it covers the buttons at the top of the screen. It closes on the click,
+  // the last event of a tap: closed sooner, the tap's mouse events would
+  // land on the game's button under it.
+  let noticeClosable = false;
+  function notice(text, { closable = false } = {}) {
     noticeBox.textContent = text;
     noticeBox.hidden = false;
+    noticeClosable = closable;
   }
+  noticeBox.addEventListener('click', () => {
+    if (noticeClosable) noticeBox.hidden = true;
+  });
 
   // ?autopilot&laps=1 runs as --autopilot --laps 1.
   const FLAGS = ['autopilot', 'until-result', 'instant-ads'];
@@ -68,7 +77,8 @@
         if (!failureTold) {
           failureTold = true;
           notice('Your progress could not be saved in this browser\'s storage (it may be full, or ' +
-            'private browsing keeps none). The game goes on and tries again at the next save.');
+            'private browsing keeps none). The game goes on and tries again at the next save. Tap to close.',
+          { closable: true });
         }
       } else {
         page.saves++;
@@ -108,6 +118,11 @@
     Module._nc_web_device_motion(a.x, a.y || 0, a.z || 0, screenAngle());
   }
 
+  // Where the browser asks before it gives motion (iOS), tilt is read only
+  // once the player has said yes.
+  const motionNeedsPermission = () => typeof DeviceMotionEvent !== 'undefined' &&
+    typeof DeviceMotionEvent.requestPermission === 'function';
+
   let motionOn = false;
   function listenToMotion() {
     if (motionOn || typeof DeviceMotionEvent === 'undefined') return;
@@ -121,7 +136,7 @@
   function firstTap() {
     if (firstTapDone) return;
     firstTapDone = true;
-    if (typeof DeviceMotionEvent !== 'undefined' && typeof DeviceMotionEvent.requestPermission === 'function') {
+    if (motionNeedsPermission()) {
       DeviceMotionEvent.requestPermission().then((state) => {
         if (state === 'granted') listenToMotion();
       }).catch(() => {});
@@ -205,7 +220,7 @@
       },
       postRun: [() => {
         fitCanvas();
-        listenToMotion();
+        if (!motionNeedsPermission()) listenToMotion();
       }],
     };
     const script = document.createElement('script');
