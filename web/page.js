@@ -118,11 +118,6 @@
     Module._nc_web_device_motion(a.x, a.y || 0, a.z || 0, screenAngle());
   }
 
-  // Where the browser asks before it gives motion (iOS), tilt is read only
-  // once the player has said yes.
-  const motionNeedsPermission = () => typeof DeviceMotionEvent !== 'undefined' &&
-    typeof DeviceMotionEvent.requestPermission === 'function';
-
   let motionOn = false;
   function listenToMotion() {
     if (motionOn || typeof DeviceMotionEvent === 'undefined') return;
@@ -136,7 +131,7 @@
   function firstTap() {
     if (firstTapDone) return;
     firstTapDone = true;
-    if (motionNeedsPermission()) {
+    if (typeof DeviceMotionEvent !== 'undefined' && typeof DeviceMotionEvent.requestPermission === 'function') {
       DeviceMotionEvent.requestPermission().then((state) => {
         if (state === 'granted') listenToMotion();
       }).catch(() => {});
@@ -220,7 +215,7 @@
       },
       postRun: [() => {
         fitCanvas();
-        if (!motionNeedsPermission()) listenToMotion();
+        listenToMotion();
       }],
     };
     const script = document.createElement('script');

@@ -114,8 +114,10 @@ async function tap(page, x, y) {
 
 // Before the page loads: a phone's services that the page asks for, each
 // call recorded in window.ncAsked, answered as this phone does.
-//   motion: 'granted' | 'denied' gives DeviceMotionEvent.requestPermission
-//           (as iOS has it) with that answer; null leaves it out.
+//   motion: 'granted' | 'denied': motion as iOS gives it, asked for by
+//           DeviceMotionEvent.requestPermission (only in a tap, as iOS
+//           takes it) with that answer, and no devicemotion event reaching
+//           the page until it is granted. null leaves the browser's own.
 //   fullScreen: false refuses requestFullscreen.
 //   storageFull: every IndexedDB put throws, as a full store or private
 //           browsing does, until window.ncFreeStorage() is called.
@@ -130,10 +132,19 @@ function phone(page, { motion = null, fullScreen = true, storageFull = false } =
       },
     });
     if (o.motion) {
+      let granted = false;
       DeviceMotionEvent.requestPermission = () => {
         asked.motion++;
+        if (!navigator.userActivation.isActive) {
+          return Promise.reject(new DOMException('Requesting permission requires a user gesture', 'NotAllowedError'));
+        }
+        granted = o.motion === 'granted';
         return Promise.resolve(o.motion);
       };
+      // Ahead of the page's own listeners.
+      window.addEventListener('devicemotion', (e) => {
+        if (!granted) e.stopImmediatePropagation();
+      }, true);
     }
     const requestFullscreen = Element.prototype.requestFullscreen;
     Element.prototype.requestFullscreen = function (options) {
