@@ -132,9 +132,14 @@
     if (firstTapDone) return;
     firstTapDone = true;
     if (typeof DeviceMotionEvent !== 'undefined' && typeof DeviceMotionEvent.requestPermission === 'function') {
+      // Without motion the car cannot be steered: say how to get it back.
+      const noMotion = () => notice('Steering is by tilting the phone, and this browser gives the game no ' +
+        'motion. Allow motion and orientation access for this page in the browser\'s settings, then reload. ' +
+        'Tap to close.', { closable: true });
       DeviceMotionEvent.requestPermission().then((state) => {
         if (state === 'granted') listenToMotion();
-      }).catch(() => {});
+        else noMotion();
+      }).catch(noMotion);
     }
     const touchDevice = navigator.maxTouchPoints > 0;
     const root = document.documentElement;

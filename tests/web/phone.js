@@ -157,6 +157,10 @@ module.exports = {
     await B.waitInPage(page, 'the first tap to ask for motion and full screen',
       () => ncAsked.motion === 1 && ncAsked.fullScreen === 1);
     expect(!(await page.evaluate(() => document.fullscreenElement)), 'full screen although refused');
+    await page.waitForFunction(() => !document.getElementById('notice').hidden &&
+      /tilting/.test(document.getElementById('notice').textContent), { timeout: 5000 })
+      .catch(() => expect(false, 'the refused motion is not told'));
+    await page.evaluate(() => document.getElementById('notice').click());
     await B.touch(page, 'touchStart', [[150, 400]]);
     await B.waitFor(page, 'the brake held', (s) => s.brakeHeld && s.car.brake, 10000);
     await B.touch(page, 'touchEnd', []);
