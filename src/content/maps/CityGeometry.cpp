@@ -189,10 +189,7 @@ bool BuildContext::inPark(const Vec2& p, bool lakesOnly) const {
         if (w.points.size() < 2 || (lakesOnly && !w.closed)) continue;
         if (w.closed) {
             // The outline grown outward from its centre by the park margin.
-            Vec2 c(0.0f);
-            for (const Vec2& q : w.points)
-                c += q;
-            c /= static_cast<float>(w.points.size());
+            const Vec2 c = w.centre();
             std::vector<Vec2> grown;
             for (const Vec2& q : w.points)
                 grown.push_back(c + (q - c) * (1 + w.park / std::max(1.0f, glm::length(q - c))));

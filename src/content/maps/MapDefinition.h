@@ -28,6 +28,14 @@ struct WaterBody {
     bool closed = true;
     float width = 0; // rivers only
     float park = 4;  // ground round the water kept free of buildings (m)
+
+    // The mean of the outline's points: a lake's surface and shore are laid out from it.
+    Vec2 centre() const {
+        Vec2 c(0.0f);
+        for (const Vec2& p : points)
+            c += p;
+        return points.empty() ? c : c / static_cast<float>(points.size());
+    }
 };
 
 // Landmarks along the road take the stretch of the main centre line between

@@ -390,10 +390,7 @@ void buildGround(BuildContext& ctx) {
     for (const WaterBody& w : ctx.def.water) {
         if (w.points.size() < 2) continue;
         if (w.closed) {
-            Vec2 c(0.0f);
-            for (const Vec2& p : w.points)
-                c += p;
-            c /= static_cast<float>(w.points.size());
+            const Vec2 c = w.centre();
             for (size_t i = 0; i < w.points.size(); ++i) {
                 Vec2 p = w.points[i], q = w.points[(i + 1) % w.points.size()];
                 MeshBuilder b = ctx.sink.at(Mat::Water, c);

@@ -413,10 +413,7 @@ void hanoi(BuildContext& ctx) {
     // Trees round the lake shore.
     for (const WaterBody& w : ctx.def.water) {
         if (!w.closed) continue;
-        Vec2 c(0.0f);
-        for (const Vec2& p : w.points)
-            c += p;
-        c /= static_cast<float>(w.points.size());
+        const Vec2 c = w.centre();
         for (size_t i = 0; i < w.points.size(); ++i) {
             Vec2 p = w.points[i], q = w.points[(i + 1) % w.points.size()];
             for (float t = 0; t < 1; t += 0.34f) {
