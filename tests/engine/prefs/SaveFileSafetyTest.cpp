@@ -325,7 +325,9 @@ TEST_F(SaveFileSafetyTest, ADocumentNestedFarDeeperThanAnySaveIsSetAside) {
     {
         PreferenceStore store(file);
         EXPECT_EQ(store.getString("cash"), "kept");
-        EXPECT_EQ(store.getString("odd"), "\"" + std::string(levels, '['));
+        std::string odd(levels + 1, '[');
+        odd[0] = '"';
+        EXPECT_EQ(store.getString("odd"), odd);
         EXPECT_TRUE(store.flush());
     }
     EXPECT_TRUE(namesStartingWith(dir, "prefs.json.corrupt-").empty());

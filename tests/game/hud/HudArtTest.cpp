@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -25,8 +26,9 @@ bool inside(const Rect2D& outer, const Rect2D& r, float slack = 0.01f) {
 }
 
 std::string describe(const Rect2D& r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
-           std::to_string(r.height) + ")";
+    char text[96];
+    std::snprintf(text, sizeof text, "(%g, %g, %g x %g)", r.x, r.y, r.width, r.height);
+    return text;
 }
 
 // What a picture shows: how much of it is opaque, and the spread of
