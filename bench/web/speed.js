@@ -13,6 +13,8 @@
 //    same program stopped two seconds into the race scene (SHORT frames).
 //    On a busy machine the wall clock counts the time spent waiting for a
 //    core; processor time does not, so it is the steadier of the two there.
+//    For the wasm it also counts Node's compiler threads, which optimise the
+//    hot functions while the race runs: there it is an upper bound.
 // A ratio is the wasm median over the native median; its spread is the
 // lowest and highest ratio of runs made side by side.
 'use strict';
