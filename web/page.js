@@ -15,10 +15,19 @@
   const params = new URLSearchParams(location.search);
   const page = (window.ncPage = { saves: 0, saveFailures: 0, ready: false, refused: false });
 
-  function notice(text) {
+  // A notice over the game. One the game goes on under closes on a tap, as
+  // it covers the buttons at the top of the screen. It closes on the click,
+  // the last event of a tap: closed sooner, the tap's mouse events would
+  // land on the game's button under it.
+  let noticeClosable = false;
+  function notice(text, { closable = false } = {}) {
     noticeBox.textContent = text;
     noticeBox.hidden = false;
+    noticeClosable = closable;
   }
+  noticeBox.addEventListener('click', () => {
+    if (noticeClosable) noticeBox.hidden = true;
+  });
 
   // ?autopilot&laps=1 runs as --autopilot --laps 1.
   const FLAGS = ['autopilot', 'until-result', 'instant-ads'];
@@ -68,7 +77,8 @@
         if (!failureTold) {
           failureTold = true;
           notice('Your progress could not be saved in this browser\'s storage (it may be full, or ' +
-            'private browsing keeps none). The game goes on and tries again at the next save.');
+            'private browsing keeps none). The game goes on and tries again at the next save. Tap to close.',
+          { closable: true });
         }
       } else {
         page.saves++;
@@ -122,9 +132,14 @@
     if (firstTapDone) return;
     firstTapDone = true;
     if (typeof DeviceMotionEvent !== 'undefined' && typeof DeviceMotionEvent.requestPermission === 'function') {
+      // Without motion the car cannot be steered: say how to get it back.
+      const noMotion = () => notice('Steering is by tilting the phone, and this browser gives the game no ' +
+        'motion. Allow motion and orientation access for this page in the browser\'s settings, then reload. ' +
+        'Tap to close.', { closable: true });
       DeviceMotionEvent.requestPermission().then((state) => {
         if (state === 'granted') listenToMotion();
-      }).catch(() => {});
+        else noMotion();
+      }).catch(noMotion);
     }
     const touchDevice = navigator.maxTouchPoints > 0;
     const root = document.documentElement;

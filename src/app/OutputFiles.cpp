@@ -4,6 +4,7 @@
 #include "engine/core/FileWrite.h"
 #include "engine/platform/WindowState.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "race/GhostStore.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -59,29 +60,15 @@ fs::path folderOf(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
-bool allDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
-}
-
-bool endsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
 // What a file called `name` in the folder of the save called `saveName` is to the save.
 std::string kindOf(std::string_view name, const std::string& saveName) {
     if (name == saveName) return "the save file";
     if (name == saveName + ".lock") return "the save file's lock";
-    if (startsWith(name, saveName + ".ghost-")) return "a ghost lap kept beside the save";
-    // Ghost laps of older builds: ghost-<map>.ncr.
-    constexpr std::string_view OLD_GHOST = "ghost-", GHOST_END = ".ncr";
-    if (startsWith(name, OLD_GHOST) && endsWith(name, GHOST_END) &&
-        allDigits(name.substr(OLD_GHOST.size(), name.size() - OLD_GHOST.size() - GHOST_END.size())))
-        return "a ghost lap kept beside the save";
+    if (GhostStore::isGhostName(name, saveName)) return "a ghost lap kept beside the save";
     if (name == WindowState::FILE_NAME) return "the window size kept beside the save";
     // Its temporary and set-aside copies.
     if (startsWith(name, saveName + ".")) return "a file the save keeps beside it";

@@ -108,10 +108,8 @@ void Achievement::OnClick(const std::string& action) {
         SceneFlow::changeScene(LoadingWindow, SceneFlow::MAIN_MENU);
     } else if (action == "ADDCOIN") {
         ADManager::instance().showVideo([this] {
-            ProfileManager::init();
-            UserProfile& user = *ProfileManager::userProfile;
-            user.addCash(FREE_COINS);
-            if (m_TxtCash) m_TxtCash->text = std::to_string(user.Cash());
+            const int cash = ProfileManager::addCash(FREE_COINS);
+            if (m_TxtCash) m_TxtCash->text = std::to_string(cash);
         });
     }
 }

@@ -69,6 +69,12 @@ void ProfileManager::init() {
     applyGraphicsQuality();
 }
 
+int ProfileManager::addCash(int amount) {
+    init();
+    userProfile->addCash(amount);
+    return userProfile->Cash();
+}
+
 namespace {
 int forcedQualityLevel = -1;
 }

@@ -28,6 +28,10 @@ public:
     // graphics quality. Later calls return at once.
     static void init();
 
+    // Adds to the player's cash (the profiles made first if need be) and
+    // returns the new total, for the screens that show it.
+    static int addCash(int amount);
+
     // Drops the profiles so that the next init() starts over (tests only).
     static void resetForTests();
 

@@ -111,10 +111,8 @@ void SettingScript::Close() {
 
 void SettingScript::Addcoin() {
     ADManager::instance().showVideo([this] {
-        ProfileManager::init();
-        UserProfile& user = *ProfileManager::userProfile;
-        user.addCash(FREE_COINS);
-        if (m_TxtCash) m_TxtCash->text = std::to_string(user.Cash());
+        const int cash = ProfileManager::addCash(FREE_COINS);
+        if (m_TxtCash) m_TxtCash->text = std::to_string(cash);
     });
 }
 

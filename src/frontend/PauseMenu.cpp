@@ -40,12 +40,8 @@ void PauseMenu::OnClick(const std::string& action) {
             g->resumeGame();
         else
             Log::error("Pause screen: no race controller to resume");
-    } else if (action == "RESTART") {
-        SceneFlow::leaveRace();
-        SceneFlow::changeScene(LoadingWindow, SceneFlow::selectedRaceScene());
-    } else if (action == "HOME") {
-        SceneFlow::leaveRace();
-        SceneFlow::home(LoadingWindow);
+    } else {
+        SceneFlow::leaveRaceBy(action, LoadingWindow);
     }
     // "RATE" and "MORE" have nowhere to go yet; other actions are not this screen's.
 }

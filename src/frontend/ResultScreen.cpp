@@ -15,12 +15,8 @@ void ResultScreen::OnClick(const std::string& action) {
     if (action == "NEXT") {
         SceneFlow::leaveRace();
         SceneFlow::next(LoadingWindow, nextLoadsAtOnce_);
-    } else if (action == "RESTART") {
-        SceneFlow::leaveRace();
-        SceneFlow::changeScene(LoadingWindow, SceneFlow::selectedRaceScene());
-    } else if (action == "HOME") {
-        SceneFlow::leaveRace();
-        SceneFlow::home(LoadingWindow);
+    } else {
+        SceneFlow::leaveRaceBy(action, LoadingWindow);
     }
     // "RATE" has nowhere to go yet; other actions are not this screen's.
 }

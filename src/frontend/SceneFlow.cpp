@@ -45,6 +45,16 @@ void SceneFlow::home(GameObject* loadingWindow) {
     changeScene(loadingWindow, MAIN_MENU);
 }
 
+bool SceneFlow::leaveRaceBy(const std::string& action, GameObject* loadingWindow) {
+    if (action != "RESTART" && action != "HOME") return false;
+    leaveRace();
+    if (action == "RESTART")
+        changeScene(loadingWindow, selectedRaceScene());
+    else
+        home(loadingWindow);
+    return true;
+}
+
 void SceneFlow::next(GameObject* loadingWindow, bool immediate) {
     if (immediate)
         loadImmediately(CAREER);

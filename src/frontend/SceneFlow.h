@@ -31,6 +31,10 @@ public:
 
     // To the main menu by the loading window.
     static void home(GameObject* loadingWindow);
+    // The ways out of a race that the pause and result screens share:
+    // "RESTART" loads the race again, "HOME" the main menu, by the loading
+    // window. False, and nothing done, for any other action.
+    static bool leaveRaceBy(const std::string& action, GameObject* loadingWindow);
     // To the career carousel, at once or by the loading window.
     static void next(GameObject* loadingWindow, bool immediate);
 };

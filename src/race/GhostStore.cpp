@@ -4,6 +4,7 @@
 #include "engine/core/SafeFile.h"
 #include "race/GameData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 
@@ -27,15 +28,6 @@ fs::path oldName(const fs::path& saveFile, int map) {
 
 bool hasRaceTime(const Replay& r) {
     return std::isfinite(r.raceTime) && r.raceTime > 0;
-}
-
-// The file a path names once links and "." / ".." are resolved as far as it exists.
-fs::path resolved(const fs::path& file) {
-    std::error_code ec;
-    fs::path absolute = fs::absolute(file, ec);
-    if (ec) return file.lexically_normal();
-    fs::path out = fs::weakly_canonical(absolute, ec);
-    return ec ? absolute.lexically_normal() : out;
 }
 
 // Reads one ghost file; nothing (and no log line) when it is not there.
@@ -78,17 +70,18 @@ fs::path GhostStore::oldFileFor(const fs::path& saveFile, int map) {
     return oldName(saveFile, map);
 }
 
-bool GhostStore::isGhostFile(const fs::path& saveFile, const fs::path& file) {
-    const fs::path target = resolved(file);
-    std::error_code ec;
-    for (int map = 0; map < GameData::MAP_COUNT; ++map)
-        for (const fs::path& ghost : {fileFor(saveFile, map), oldFileFor(saveFile, map)}) {
-            if (ghost.empty()) continue;
-            if (resolved(ghost) == target) return true;
-            // The same file under another name (a hard link, a folder reached two ways).
-            if (fs::equivalent(ghost, file, ec) && !ec) return true;
-        }
-    return false;
+bool GhostStore::isGhostName(std::string_view fileName, std::string_view saveName) {
+    // "<prefix><digits>.ncr"
+    auto numbered = [fileName](std::string_view prefix) {
+        constexpr std::string_view END = ".ncr";
+        if (fileName.size() <= prefix.size() + END.size() || fileName.substr(0, prefix.size()) != prefix ||
+            fileName.substr(fileName.size() - END.size()) != END)
+            return false;
+        const std::string_view number =
+            fileName.substr(prefix.size(), fileName.size() - prefix.size() - END.size());
+        return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return numbered(std::string(saveName) + ".ghost-") || numbered("ghost-");
 }
 
 std::shared_ptr<const Replay> GhostStore::load(const fs::path& saveFile, int map) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 namespace nc {
 
@@ -21,9 +22,11 @@ public:
     static std::filesystem::path fileFor(const std::filesystem::path& saveFile, int map);
     // "ghost-<map>.ncr" beside a save of the default name; empty for other saves.
     static std::filesystem::path oldFileFor(const std::filesystem::path& saveFile, int map);
-    // Whether `file` is (or leads to) one of the ghost files of the save, of
-    // any map, the old names included: nothing else may write over them.
-    static bool isGhostFile(const std::filesystem::path& saveFile, const std::filesystem::path& file);
+    // Whether a file called `fileName` beside the save called `saveName` is a
+    // ghost: "<save>.ghost-<n>.ncr", or the old "ghost-<n>.ncr" of any save, so
+    // that nothing else is written over one. Names only: the caller follows
+    // links and compares files.
+    static bool isGhostName(std::string_view fileName, std::string_view saveName);
 
     // Nothing when the map has no ghost yet. A file that cannot be read, is
     // damaged, is not a ghost of this map or has no race time is ignored

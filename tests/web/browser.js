@@ -7,6 +7,7 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 
 const CHROMIUM = process.env.NC_CHROMIUM || '/usr/bin/chromium';
+const RUNNING = 1;
 const GL_ERROR = /GL_INVALID|INVALID_ENUM|INVALID_OPERATION|INVALID_VALUE|INVALID_FRAMEBUFFER|GL error|WebGL: /i;
 
 function launch(userDataDir) {
@@ -55,6 +56,18 @@ async function waitFor(page, what, test, timeoutMs = 60000) {
     `console tail: ${page.consoleLines.slice(-8).join(' | ')}`);
 }
 
+// Waits for a test in the page itself; the failure says what was awaited.
+async function waitInPage(page, what, test, arg = null, timeoutMs = 10000) {
+  try {
+    await page.waitForFunction(test, { timeout: timeoutMs }, arg);
+  } catch (e) {
+    const state = await page.evaluate(() => JSON.stringify({ asked: window.ncAsked, saves: ncPage.saves,
+      saveFailures: ncPage.saveFailures })).catch(() => '?');
+    throw new Error(`waited ${timeoutMs / 1000} s for ${what}; page ${state}; ` +
+      `console tail: ${page.consoleLines.slice(-8).join(' | ')}`);
+  }
+}
+
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A tap where the named button is and reachable (the first such).
@@ -64,11 +77,7 @@ async function tapButton(page, name) {
     const list = await page.evaluate((n) => ncPage.buttons(n), name);
     const b = list.find((x) => x.reachable);
     if (b) {
-      // Down and up in frames of their own, as a finger is.
-      const at = [[Math.round(b.x), Math.round(b.y)]];
-      await touch(page, 'touchStart', at);
-      await sleep(120);
-      await touch(page, 'touchEnd', []);
+      await tap(page, b.x, b.y);
       return;
     }
     await sleep(100);
@@ -83,4 +92,88 @@ function touch(page, type, points) {
   });
 }
 
-module.exports = { launch, tempProfile, openPage, probe, waitFor, sleep, tapButton, touch };
+function expect(ok, message) {
+  if (!ok) throw new Error(message);
+}
+
+function noGlErrors(page) {
+  expect(page.glErrors.length === 0, 'GL errors: ' + page.glErrors.slice(0, 5).join(' | '));
+}
+
+function raceRunning(page) {
+  return waitFor(page, 'the race to run', (s) => s.scene.startsWith('SLevel_') && s.gameState === RUNNING && s.car,
+    120000);
+}
+
+// A finger down and up again at this point (CSS pixels), in frames of their own.
+async function tap(page, x, y) {
+  await touch(page, 'touchStart', [[Math.round(x), Math.round(y)]]);
+  await sleep(120);
+  await touch(page, 'touchEnd', []);
+}
+
+// Before the page loads: a phone's services that the page asks for, each
+// call recorded in window.ncAsked, answered as this phone does.
+//   motion: 'granted' | 'denied': motion as iOS gives it, asked for by
+//           DeviceMotionEvent.requestPermission (only in a tap, as iOS
+//           takes it) with that answer, and no devicemotion event reaching
+//           the page until it is granted. null leaves the browser's own.
+//   fullScreen: false refuses requestFullscreen.
+//   storageFull: every IndexedDB put throws, as a full store or private
+//           browsing does, until window.ncFreeStorage() is called.
+function phone(page, { motion = null, fullScreen = true, storageFull = false } = {}) {
+  return page.evaluateOnNewDocument((o) => {
+    const asked = (window.ncAsked = { vibrate: [], motion: 0, fullScreen: 0, lock: [], notices: 0 });
+    Object.defineProperty(navigator, 'vibrate', {
+      configurable: true,
+      value: (pattern) => {
+        asked.vibrate.push(pattern);
+        return true;
+      },
+    });
+    if (o.motion) {
+      let granted = false;
+      DeviceMotionEvent.requestPermission = () => {
+        asked.motion++;
+        if (!navigator.userActivation.isActive) {
+          return Promise.reject(new DOMException('Requesting permission requires a user gesture', 'NotAllowedError'));
+        }
+        granted = o.motion === 'granted';
+        return Promise.resolve(o.motion);
+      };
+      // Ahead of the page's own listeners.
+      window.addEventListener('devicemotion', (e) => {
+        if (!granted) e.stopImmediatePropagation();
+      }, true);
+    }
+    const requestFullscreen = Element.prototype.requestFullscreen;
+    Element.prototype.requestFullscreen = function (options) {
+      asked.fullScreen++;
+      if (!o.fullScreen) return Promise.reject(new TypeError('Permissions check failed'));
+      return requestFullscreen.call(this, options);
+    };
+    const lock = screen.orientation.lock;
+    screen.orientation.lock = function (kind) {
+      asked.lock.push(kind);
+      return lock.call(this, kind);
+    };
+    if (o.storageFull) {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function () {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+      window.ncFreeStorage = () => {
+        IDBObjectStore.prototype.put = put;
+      };
+    }
+    // Every time the page puts a text in its notice box.
+    document.addEventListener('DOMContentLoaded', () => {
+      new MutationObserver(() => asked.notices++).observe(document.getElementById('notice'), { childList: true });
+    });
+  }, { motion, fullScreen, storageFull });
+}
+
+const asked = (page) => page.evaluate(() => window.ncAsked);
+
+module.exports = { launch, tempProfile, openPage, probe, waitFor, waitInPage, sleep, tapButton, touch, tap, expect,
+  noGlErrors, raceRunning, phone, asked };

@@ -7,21 +7,10 @@ const { serve } = require('../../web/tools/serve.js');
 const { decodePng, pictureFacts } = require('./png.js');
 const B = require('./browser.js');
 
-const RUNNING = 1;
+const phoneTests = require('./phone.js');
+
+const { expect, noGlErrors, raceRunning } = B;
 const RACE_TIMEOUT = 240000;
-
-function expect(ok, message) {
-  if (!ok) throw new Error(message);
-}
-
-function noGlErrors(page) {
-  expect(page.glErrors.length === 0, 'GL errors: ' + page.glErrors.slice(0, 5).join(' | '));
-}
-
-async function raceRunning(page) {
-  return B.waitFor(page, 'the race to run', (s) => s.scene.startsWith('SLevel_') && s.gameState === RUNNING && s.car,
-    120000);
-}
 
 const tests = {
   // The page loads and the main menu draws, as the desktop's screenshot test sees it.
@@ -201,6 +190,8 @@ const tests = {
     await second.close();
     await first.close();
   },
+
+  ...phoneTests,
 };
 
 // An autopilot race finishes; its cash is on the main menu after a reload

@@ -6,6 +6,7 @@
 #include "race/CarManager.h"
 #include "race/Game.h"
 #include "vehicles/CarData.h"
+#include "vehicles/PlayerCarController.h"
 
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
@@ -29,29 +30,37 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nc_web_probe() {
     nc::Game* game = race ? scene->findComponent<nc::Game>() : nullptr;
     if (game && game->carManager) j["brakeHeld"] = game->carManager->isBrake;
     if (car) {
-        j["car"] = {{"axis", car->axis},         {"steer", car->currentSteerAngle},
-                    {"brake", car->isBrake},     {"nitro", car->isNitroUsing},
-                    {"nitroBar", car->nitroBar}, {"speed", car->currentSpeed}};
+        const nc::PlayerCarController* controller = car->playerController();
+        j["car"] = {{"axis", car->axis},
+                    {"steer", car->currentSteerAngle},
+                    {"brake", car->isBrake},
+                    {"nitro", car->isNitroUsing},
+                    {"nitroBar", car->nitroBar},
+                    {"speed", car->currentSpeed},
+                    {"crashed", controller && controller->isCrash}};
     }
     text = j.dump();
     return text.c_str();
 }
 
-// Where the buttons of this name are, as the game's input points (canvas
-// pixels, y up from the bottom), and whether a tap there reaches them.
+// Where the buttons (and switches, sliders) of this name are, as the game's
+// input points (canvas pixels, y up from the bottom), and whether a tap
+// there reaches them.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* nc_web_buttons(const char* name) {
     static std::string text;
     nlohmann::json list = nlohmann::json::array();
     nc::Scene* scene = nc::Engine::exists() ? nc::Engine::instance().scenes().activeScene() : nullptr;
     nc::ui::UiSystem* ui = nc::ui::UiSystem::get();
     if (scene && ui) {
-        for (nc::ui::Button* b : scene->findComponents<nc::ui::Button>()) {
-            if (b->gameObject()->name() != name || !b->gameObject()->activeInHierarchy()) continue;
+        for (nc::ui::Widget* b : scene->findComponents<nc::ui::Widget>()) {
+            if (!b->handlesPointer() || b->gameObject()->name() != name ||
+                !b->gameObject()->activeInHierarchy())
+                continue;
             const nc::Rect2D& r = b->canvasRect();
             const nc::Vec2 centre(r.x + r.width / 2, r.y + r.height / 2);
             const nc::Vec2 at = ui->layout().toInput(centre);
             list.push_back(
-                {{"x", at.x}, {"y", at.y}, {"reachable", ui->widgetAt(centre) == b && b->interactable}});
+                {{"x", at.x}, {"y", at.y}, {"reachable", ui->widgetAt(centre) == b && b->acceptsPointer()}});
         }
     }
     text = list.dump();

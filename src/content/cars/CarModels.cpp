@@ -35,6 +35,17 @@ constexpr float CROWN = 0.035f; // how much a bonnet or deck rises to its middle
 constexpr int NEAR_TYRE_SIDES = 16;
 constexpr int FAR_TYRE_SIDES = 8;
 
+// Three corners sharing the face's normal, so the triangle shades flat.
+void appendFlat(Mesh& m, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& n, const Vec4& color) {
+    uint32_t base = static_cast<uint32_t>(m.positions.size());
+    for (const Vec3& p : {a, b, c}) {
+        m.positions.push_back(p);
+        m.normals.push_back(n);
+        m.colors.push_back(color);
+    }
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+}
+
 // One flat triangle facing away from `inside`.
 void addTri(Mesh& m, Vec3 a, Vec3 b, Vec3 c, const Vec4& color, const Vec3& inside) {
     Vec3 n = glm::cross(b - a, c - a);
@@ -45,13 +56,7 @@ void addTri(Mesh& m, Vec3 a, Vec3 b, Vec3 c, const Vec4& color, const Vec3& insi
         std::swap(b, c);
         n = -n;
     }
-    uint32_t base = static_cast<uint32_t>(m.positions.size());
-    for (const Vec3& p : {a, b, c}) {
-        m.positions.push_back(p);
-        m.normals.push_back(n);
-        m.colors.push_back(color);
-    }
-    m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+    appendFlat(m, a, b, c, n, color);
 }
 
 // One flat triangle whose front is given by its winding (cross(b - a, c - a)
@@ -62,13 +67,7 @@ void addWound(Mesh& m, const Vec3& a, const Vec3& b, const Vec3& c, const Vec4& 
     float area = glm::length(n);
     if (area < DEGENERATE) return;
     n /= area;
-    uint32_t base = static_cast<uint32_t>(m.positions.size());
-    for (const Vec3& p : {a, b, c}) {
-        m.positions.push_back(p);
-        m.normals.push_back(n);
-        m.colors.push_back(color);
-    }
-    m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+    appendFlat(m, a, b, c, n, color);
 }
 
 void addWoundQuad(Mesh& m, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec4& color) {

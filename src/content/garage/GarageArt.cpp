@@ -1,7 +1,7 @@
 #include "content/garage/GarageArt.h"
 
+#include "content/art/CityPainter.h"
 #include "content/ui/MenuArt.h"
-#include "engine/core/RandomGenerator.h"
 #include "engine/render/text/Font.h"
 #include "engine/ui/Sprite.h"
 #include "hud/art/Raster.h"
@@ -259,261 +259,20 @@ std::shared_ptr<ui::Sprite> rivalsSprite() {
     return sprite(r);
 }
 
-// ---- map postcards ----
-
-struct CityLook {
-    Rgba skyTop, skyBottom, far, near, windows, ground, accent;
-    float minHeight, maxHeight, minWidth, maxWidth;
-    bool stars;
-};
-
-CityLook cityLook(int map) {
-    switch (map) {
-    case 0: // Tokyo by night
-        return {{0.02f, 0.03f, 0.12f, 1},
-                {0.16f, 0.08f, 0.3f, 1},
-                {0.1f, 0.08f, 0.22f, 1},
-                {0.05f, 0.05f, 0.1f, 1},
-                {0.3f, 0.95f, 1, 1},
-                {0.05f, 0.05f, 0.08f, 1},
-                {1, 0.2f, 0.75f, 1},
-                50,
-                130,
-                18,
-                34,
-                true};
-    case 1: // Hanoi at golden hour
-        return {{0.98f, 0.62f, 0.3f, 1},
-                {1, 0.86f, 0.55f, 1},
-                {0.78f, 0.52f, 0.3f, 1},
-                {0.55f, 0.36f, 0.2f, 1},
-                {1, 0.92f, 0.6f, 1},
-                {0.22f, 0.4f, 0.24f, 1},
-                {1, 0.95f, 0.7f, 1},
-                26,
-                52,
-                16,
-                26,
-                false};
-    case 3: // Nevada at sunset
-        return {{0.36f, 0.18f, 0.45f, 1},
-                {1, 0.55f, 0.28f, 1},
-                {0.62f, 0.25f, 0.2f, 1},
-                {0.42f, 0.14f, 0.12f, 1},
-                {1, 0.85f, 0.4f, 1},
-                {0.82f, 0.6f, 0.38f, 1},
-                {1, 0.75f, 0.3f, 1},
-                22,
-                46,
-                40,
-                70,
-                false};
-    case 4: // China in the evening
-        return {{0.04f, 0.2f, 0.26f, 1},
-                {0.2f, 0.45f, 0.45f, 1},
-                {0.08f, 0.22f, 0.26f, 1},
-                {0.04f, 0.1f, 0.12f, 1},
-                {1, 0.8f, 0.35f, 1},
-                {0.08f, 0.12f, 0.13f, 1},
-                {0.95f, 0.2f, 0.15f, 1},
-                40,
-                110,
-                16,
-                30,
-                false};
-    case 5: // Paris, a spring morning
-        return {{0.55f, 0.75f, 0.95f, 1},
-                {0.86f, 0.93f, 1, 1},
-                {0.8f, 0.76f, 0.66f, 1},
-                {0.52f, 0.58f, 0.66f, 1},
-                {0.4f, 0.5f, 0.62f, 1},
-                {0.35f, 0.55f, 0.3f, 1},
-                {1, 1, 0.9f, 1},
-                40,
-                52,
-                30,
-                44,
-                false};
-    default: // New York, a bright day
-        return {{0.2f, 0.5f, 0.92f, 1},
-                {0.65f, 0.85f, 1, 1},
-                {0.55f, 0.6f, 0.7f, 1},
-                {0.45f, 0.25f, 0.22f, 1},
-                {1, 0.85f, 0.3f, 1},
-                {0.3f, 0.32f, 0.35f, 1},
-                {1, 1, 0.85f, 1},
-                50,
-                140,
-                16,
-                30,
-                false};
-    }
-}
-
-// A value in 0..1 fixed by (i, salt), so each postcard is the same every run:
-// the first draw of the generator seeded with the salt on stream i.
-float hash(int i, int salt) {
-    return RandomGenerator(static_cast<uint64_t>(static_cast<uint32_t>(salt)),
-                           static_cast<uint64_t>(static_cast<uint32_t>(i)))
-        .value();
-}
-
-void skyline(Raster& r, const CityLook& look, float base, int salt, bool near) {
-    constexpr float W = GarageArt::MAP_W;
-    float x = -6;
-    int i = 0;
-    while (x < W) {
-        float w = look.minWidth + (look.maxWidth - look.minWidth) * hash(i, salt);
-        float h =
-            (look.minHeight + (look.maxHeight - look.minHeight) * hash(i, salt + 7)) * (near ? 0.8f : 1.0f);
-        Vec2 centre(x + w / 2, base - h / 2);
-        Vec2 half(w / 2 - 1, h / 2);
-        Rgba body = near ? look.near : look.far;
-        r.fill([=](Vec2 p) { return hud::sdRoundRect(p, centre, half, 0.5f); }, body);
-        if (near) {
-            // Rows of lit windows.
-            for (float wy = base - h + 6; wy < base - 6; wy += 7)
-                for (float wx = x + 4; wx < x + w - 5; wx += 6) {
-                    if (hash(static_cast<int>(wx * 13 + wy), salt) < 0.45f) continue;
-                    Vec2 wc(wx + 1.5f, wy + 1.5f);
-                    r.fill([=](Vec2 p) { return hud::sdRoundRect(p, wc, Vec2(1.4f, 1.6f), 0.2f); },
-                           hud::withAlpha(look.windows, 0.85f));
-                }
-        }
-        x += w + (near ? 2.0f : 0.0f);
-        ++i;
-    }
-}
-
-void landmark(Raster& r, int map, const CityLook& look, float base) {
-    constexpr float W = GarageArt::MAP_W;
-    switch (map) {
-    case 0: // neon signs on the towers
-        for (int i = 0; i < 5; ++i) {
-            Vec2 at(30 + static_cast<float>(i) * 68, base - 40 - 30 * hash(i, 3));
-            r.fill([=](Vec2 p) { return hud::sdRoundRect(p, at, Vec2(7, 3), 1.5f); },
-                   i % 2 ? look.accent : look.windows);
-        }
-        break;
-    case 1: { // the lake with its small pavilion
-        r.fill([=](Vec2 p) { return hud::sdRoundRect(p, Vec2(W * 0.62f, base + 14), Vec2(90, 9), 9); },
-               Rgba{0.5f, 0.72f, 0.75f, 1});
-        Vec2 roof(W * 0.62f, base + 1);
-        r.fill(
-            [=](Vec2 p) {
-                return hud::sdPolygon(p, {roof + Vec2(-12, 0), roof + Vec2(0, -9), roof + Vec2(12, 0)});
-            },
-            Rgba{0.6f, 0.2f, 0.12f, 1});
-        r.fill([=](Vec2 p) { return hud::sdRoundRect(p, roof + Vec2(0, 5), Vec2(7, 5), 0.5f); },
-               Rgba{0.9f, 0.75f, 0.45f, 1});
-        break;
-    }
-    case 2: { // the suspension bridge
-        float y = base - 10;
-        for (float tx : {W * 0.55f, W * 0.85f})
-            r.fill([=](Vec2 p) { return hud::sdRoundRect(p, Vec2(tx, y - 22), Vec2(3, 26), 0.5f); },
-                   Rgba{0.35f, 0.38f, 0.45f, 1});
-        r.fill([=](Vec2 p) { return std::abs(p.y - y) - 1.8f; }, Rgba{0.35f, 0.38f, 0.45f, 1});
-        // The main cable hangs between the towers.
-        const float a = W * 0.55f, b = W * 0.85f, sag = 34;
-        const float half = (b - a) / 2, radius = (half * half + sag * sag) / (2 * sag);
-        const Vec2 centre((a + b) / 2, y - 48 + sag - radius);
-        r.fill(
-            [=](Vec2 p) {
-                // Only the lower arc, between the tower tops.
-                return std::max({std::abs(glm::length(p - centre) - radius) - 0.8f,
-                                 std::abs(p.x - (a + b) / 2) - half, (y - 48) - p.y});
-            },
-            Rgba{0.3f, 0.32f, 0.38f, 1});
-        break;
-    }
-    case 3: // the sun behind the mesas
-        r.fill([](Vec2 p) { return hud::sdCircle(p, Vec2(GarageArt::MAP_W * 0.7f, 92), 20); },
-               Rgba{1, 0.82f, 0.45f, 0.9f});
-        break;
-    case 4: { // the spired tower and the gate
-        Vec2 t(W * 0.7f, base);
-        r.fill(
-            [=](Vec2 p) {
-                return hud::sdPolygon(p, {t + Vec2(-6, 0), t + Vec2(-2, -120), t + Vec2(0, -150),
-                                          t + Vec2(2, -120), t + Vec2(6, 0)});
-            },
-            Rgba{0.22f, 0.44f, 0.48f, 1});
-        r.fill([=](Vec2 p) { return hud::sdCircle(p, t + Vec2(0, -95), 7); }, look.accent);
-        Vec2 g(W * 0.25f, base);
-        for (float side : {-18.0f, 18.0f})
-            r.fill([=](Vec2 p) { return hud::sdRoundRect(p, g + Vec2(side, -14), Vec2(3, 14), 0.5f); },
-                   look.accent);
-        r.fill(
-            [=](Vec2 p) {
-                return hud::sdPolygon(p, {g + Vec2(-28, -28), g + Vec2(0, -36), g + Vec2(28, -28),
-                                          g + Vec2(24, -26), g + Vec2(-24, -26)});
-            },
-            Rgba{0.95f, 0.75f, 0.25f, 1});
-        break;
-    }
-    case 5: { // the lattice tower
-        Vec2 t(W * 0.72f, base);
-        auto tower = [=](Vec2 p) {
-            return hud::sdPolygon(p, {t + Vec2(-22, 0), t + Vec2(-5, -70), t + Vec2(-1.5f, -128),
-                                      t + Vec2(1.5f, -128), t + Vec2(5, -70), t + Vec2(22, 0),
-                                      t + Vec2(12, 0), t + Vec2(0, -22), t + Vec2(-12, 0)});
-        };
-        r.fill(tower, Rgba{0.38f, 0.36f, 0.34f, 1});
-        r.fill([=](Vec2 p) { return hud::sdRoundRect(p, t + Vec2(0, -44), Vec2(12, 1.5f), 0.5f); },
-               Rgba{0.38f, 0.36f, 0.34f, 1});
-        break;
-    }
-    default:
-        break;
-    }
-}
-
 } // namespace
 
+CityFrame GarageArt::mapFrame() {
+    CityFrame frame;
+    frame.width = MAP_W;
+    frame.height = MAP_H;
+    frame.pixelsPerUnit = 1;
+    frame.horizon = 0.72f;
+    frame.captionShade = 0.5f;
+    return frame;
+}
+
 std::shared_ptr<ui::Sprite> GarageArt::mapPicture(int map) {
-    if (map < 0 || map > 5) map = 2;
-    constexpr float W = MAP_W, H = MAP_H;
-    const CityLook look = cityLook(map);
-    Raster r(W, H, 1);
-    const float horizon = H * 0.72f;
-    r.fill(everywhere, [&](Vec2 p) { return hud::mix(look.skyTop, look.skyBottom, p.y / horizon); });
-    if (look.stars)
-        for (int i = 0; i < 40; ++i) {
-            Vec2 s(hash(i, 91) * W, hash(i, 92) * horizon * 0.6f);
-            r.fill([=](Vec2 p) { return hud::sdCircle(p, s, 0.7f); }, Rgba{1, 1, 1, 0.6f});
-        }
-    // The sun and the neon go behind the buildings, the landmarks in front.
-    bool behind = map == 0 || map == 3;
-    if (map == 3) landmark(r, map, look, horizon);
-    skyline(r, look, horizon, map * 17 + 1, false);
-    if (map == 0) landmark(r, map, look, horizon);
-    skyline(r, look, horizon + 4, map * 17 + 5, true);
-    if (!behind) landmark(r, map, look, horizon);
-    // The ground, and the road running into the picture.
-    r.fill([=](Vec2 p) { return horizon + 2 - p.y; }, look.ground);
-    r.fill(
-        [=](Vec2 p) {
-            return hud::sdPolygon(p, {Vec2(W * 0.5f - 14, horizon + 2), Vec2(W * 0.5f + 14, horizon + 2),
-                                      Vec2(W * 0.5f + 130, H), Vec2(W * 0.5f - 130, H)});
-        },
-        Rgba{0.16f, 0.17f, 0.2f, 1});
-    for (int i = 0; i < 4; ++i) {
-        float t0 = 0.12f + static_cast<float>(i) * 0.24f, t1 = t0 + 0.12f;
-        float y0 = horizon + 2 + (H - horizon - 2) * t0, y1 = horizon + 2 + (H - horizon - 2) * t1;
-        float w0 = 0.6f + 3 * t0, w1 = 0.6f + 3 * t1;
-        r.fill(
-            [=](Vec2 p) {
-                return hud::sdPolygon(p, {Vec2(W / 2 - w0, y0), Vec2(W / 2 + w0, y0), Vec2(W / 2 + w1, y1),
-                                          Vec2(W / 2 - w1, y1)});
-            },
-            Rgba{1, 0.85f, 0.3f, 0.9f});
-    }
-    // A soft shade at the bottom where the caption sits.
-    r.fill(everywhere, [=](Vec2 p) {
-        return Rgba{0, 0, 0, 0.5f * std::clamp((p.y - H * 0.7f) / (H * 0.3f), 0.0f, 1.0f)};
-    });
-    return sprite(r, 1);
+    return paintCity(map >= 0 && map <= 5 ? map : 2, mapFrame());
 }
 
 GarageArt GarageArt::make() {

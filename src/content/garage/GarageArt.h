@@ -9,6 +9,8 @@ struct Sprite;
 
 namespace nc::content {
 
+struct CityFrame;
+
 // The pictures of the showroom and the pre-race shop, drawn by code: the
 // menu art's style (dark rounded shapes, cyan accent, gold money) at twice
 // the canvas resolution, the map postcards at the canvas resolution.
@@ -43,6 +45,8 @@ struct GarageArt {
     // A postcard of one city (0 Tokyo .. 5 Paris; New York's for any other
     // value): its sky, skyline and landmark in the city's own palette.
     static std::shared_ptr<ui::Sprite> mapPicture(int map);
+    // How the shop frames a city: a square-cornered MAP_W x MAP_H postcard.
+    static CityFrame mapFrame();
 };
 
 } // namespace nc::content

@@ -114,6 +114,30 @@ void Centreline::sample(float startAt, float step, const std::vector<float>& key
     }
 }
 
+void Centreline::appendStraight(const Vec2& start, const Vec2& direction, float length, float& s) {
+    Piece line;
+    line.start = start;
+    line.dir = direction;
+    line.length = std::max(0.0f, length);
+    line.s0 = s;
+    s += line.length;
+    pieces_.push_back(line);
+}
+
+float Centreline::appendArc(const Vec2& centre, float radius, float sweep, const Vec2& start, float& s) {
+    Piece arc;
+    arc.arc = true;
+    arc.centre = centre;
+    arc.radius = radius;
+    arc.sweep = sweep;
+    arc.startAngle = std::atan2(start.y - centre.y, start.x - centre.x);
+    arc.length = radius * std::fabs(sweep);
+    arc.s0 = s;
+    s += arc.length;
+    pieces_.push_back(arc);
+    return arc.length;
+}
+
 bool Centreline::closedFromPolygon(const std::vector<ControlPoint>& cp, float startOffset, float step,
                                    Centreline& out, std::string& error) {
     const size_t n = cp.size();
@@ -135,7 +159,6 @@ bool Centreline::closedFromPolygon(const std::vector<ControlPoint>& cp, float st
     // Straight after corner i, then corner i + 1's arc; corner 0's arc comes last.
     for (size_t k = 0; k < n; ++k) {
         size_t i = k, j = (k + 1) % n;
-        Vec2 a = corners[i].b, b = corners[j].a;
         float edge = glm::length(v[j] - v[i]);
         float straight = edge - corners[i].trim - corners[j].trim;
         if (straight < -1e-3f) {
@@ -144,28 +167,12 @@ bool Centreline::closedFromPolygon(const std::vector<ControlPoint>& cp, float st
                     std::to_string(static_cast<int>(corners[i].trim + corners[j].trim)) + " m";
             return false;
         }
-        Piece line;
-        line.start = a;
-        line.dir = glm::normalize(v[j] - v[i]);
-        line.length = std::max(0.0f, straight);
-        line.s0 = s;
-        s += line.length;
-        out.pieces_.push_back(line);
-        (void)b;
-
+        out.appendStraight(corners[i].b, glm::normalize(v[j] - v[i]), straight, s);
         const Corner& c = corners[j];
-        Piece arc;
-        arc.arc = true;
-        arc.centre = c.centre;
-        arc.radius = c.radius;
-        arc.sweep = c.sweep;
-        arc.startAngle = std::atan2(c.a.y - c.centre.y, c.a.x - c.centre.x);
-        arc.length = c.radius * std::fabs(c.sweep);
-        arc.s0 = s;
-        keyS.push_back(s + arc.length * 0.5f);
+        const float arcStart = s;
+        const float arcLength = out.appendArc(c.centre, c.radius, c.sweep, c.a, s);
+        keyS.push_back(arcStart + arcLength * 0.5f);
         keyH.push_back(cp[j].height);
-        s += arc.length;
-        out.pieces_.push_back(arc);
     }
     out.length_ = s;
     if (startOffset < 0 || startOffset > out.pieces_[0].length) {
@@ -202,26 +209,8 @@ bool Centreline::openFromPolyline(const Vec3& from, const std::vector<ControlPoi
             error = "sub path corners " + std::to_string(i) + " and " + std::to_string(j) + " overlap";
             return false;
         }
-        Piece line;
-        line.start = corners[i].b;
-        line.dir = glm::normalize(v[j] - v[i]);
-        line.length = std::max(0.0f, straight);
-        line.s0 = s;
-        s += line.length;
-        out.pieces_.push_back(line);
-        if (j + 1 < n) {
-            const Corner& c = corners[j];
-            Piece arc;
-            arc.arc = true;
-            arc.centre = c.centre;
-            arc.radius = c.radius;
-            arc.sweep = c.sweep;
-            arc.startAngle = std::atan2(c.a.y - c.centre.y, c.a.x - c.centre.x);
-            arc.length = c.radius * std::fabs(c.sweep);
-            arc.s0 = s;
-            s += arc.length;
-            out.pieces_.push_back(arc);
-        }
+        out.appendStraight(corners[i].b, glm::normalize(v[j] - v[i]), straight, s);
+        if (j + 1 < n) out.appendArc(corners[j].centre, corners[j].radius, corners[j].sweep, corners[j].a, s);
     }
     out.length_ = s;
     out.sample(0, step, {0.0f, s}, {from.y, to.y});

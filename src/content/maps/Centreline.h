@@ -54,6 +54,9 @@ private:
         float s0 = 0;
     };
     Vec2 evalPiece(const Piece& p, float u, Vec2* tangent, float* curvature) const;
+    // Each adds its piece at s and moves s to the piece's end; the arc says its length.
+    void appendStraight(const Vec2& start, const Vec2& direction, float length, float& s);
+    float appendArc(const Vec2& centre, float radius, float sweep, const Vec2& start, float& s);
     void sample(float startAt, float step, const std::vector<float>& keyS, const std::vector<float>& keyH);
 
     bool closed_ = true;

@@ -9,6 +9,8 @@ struct Sprite;
 
 namespace nc::content {
 
+struct CityFrame;
+
 // The pictures of the front-end screens, drawn by code at twice the canvas
 // resolution the first time they are asked for and shared from then on.
 struct FrontendArt {
@@ -29,6 +31,8 @@ struct FrontendArt {
     // The picture of a city, by map number (TOKYO 0 .. PARIS 5; HANOI
     // outside), drawn when a screen first needs it.
     static std::shared_ptr<ui::Sprite> mapPicture(int map);
+    // How the carousels frame a city: a rounded THUMB_W x THUMB_H card.
+    static CityFrame mapFrame();
     // A city's display name in English capitals, "TOKYO" .. "PARIS"; "HANOI" outside.
     static const char* cityName(int map);
 };

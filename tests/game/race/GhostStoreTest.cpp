@@ -92,31 +92,38 @@ TEST_F(GhostStoreTest, AGhostWithNoRaceTimeIsRefusedOnReadingAndKeeping) {
     }
 }
 
-TEST_F(GhostStoreTest, TheSavesGhostFilesAreKnownByAnyOfTheirNames) {
-    const fs::path save = dir / "prefs.json";
-    write(GhostStore::fileFor(save, 4), ghostOf(4, 50));
-    fs::create_directories(dir / "sub");
-    fs::create_symlink(GhostStore::fileFor(save, 4), dir / "link.ncr");
+// The names the command line refuses to write over; the links and folders
+// that lead to them are the command line's own test.
+TEST(GhostStoreNames, GhostsAreKnownByTheirNames) {
     struct Case {
-        fs::path file;
+        const char* file;
+        const char* save;
         bool ghost;
     };
     const Case cases[] = {
-        {GhostStore::fileFor(save, 0), true},
-        {GhostStore::fileFor(save, 5), true},
-        {dir / "sub" / ".." / "prefs.json.ghost-4.ncr", true},
-        {dir / "link.ncr", true},
-        {dir / "ghost-2.ncr", true}, // the old name of the default save's ghosts
-        {save, false},
-        {dir / "race.ncr", false},
-        {dir / "prefs.json.ghost-9.ncr", false},
-        {GhostStore::fileFor(dir / "other.json", 1), false},
-        {dir / "sub" / "ghost-2.ncr", false},
+        {"prefs.json.ghost-0.ncr", "prefs.json", true},
+        {"prefs.json.ghost-17.ncr", "prefs.json", true},
+        {"ghost-2.ncr", "prefs.json", true}, // the old name of the default save's ghosts
+        {"ghost-2.ncr", "other.json", true}, // refused for any save: it may belong to a default save there
+        {"other.json.ghost-2.ncr", "other.json", true},
+        {"prefs.json", "prefs.json", false},
+        {"race.ncr", "prefs.json", false},
+        {"ghost-x.ncr", "prefs.json", false},
+        {"ghost-.ncr", "prefs.json", false},
+        {"prefs.json.ghost-.ncr", "prefs.json", false},
+        {"prefs.json.ghost-3.ncr.tmp-k9Xq2w", "prefs.json", false},
+        {"other.json.ghost-1.ncr", "prefs.json", false},
+        {"xprefs.json.ghost-1.ncr", "prefs.json", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GhostStore::isGhostFile(save, c.file), c.ghost) << c.file;
-    EXPECT_FALSE(GhostStore::isGhostFile(dir / "other.json", dir / "ghost-2.ncr"));
-    EXPECT_TRUE(GhostStore::isGhostFile(dir / "other.json", dir / "other.json.ghost-2.ncr"));
+        EXPECT_EQ(GhostStore::isGhostName(c.file, c.save), c.ghost) << c.file << " beside " << c.save;
+    // Every file the store itself writes is known by its name.
+    for (int map = 0; map < GameData::MAP_COUNT; ++map) {
+        EXPECT_TRUE(
+            GhostStore::isGhostName(GhostStore::fileFor("/d/a.json", map).filename().string(), "a.json"));
+        EXPECT_TRUE(GhostStore::isGhostName(GhostStore::oldFileFor("/d/prefs.json", map).filename().string(),
+                                            "prefs.json"));
+    }
 }
 
 // What a killed game left half-written goes with the next look at the ghost.
