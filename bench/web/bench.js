@@ -4,19 +4,22 @@
 //  2. the first frame after navigation (the title) and the first main-menu
 //     frame, in headless Chromium;
 //  3. frames per second of a race at "Simple", 800 × 480, SwiftShader on 4 cores;
-//  4. the headless race under Node against the native build, same seed.
+//  4. the headless race under Node against the native build (speed.js).
+// Each figure carries the machine's load (1-minute average) when it was taken.
 'use strict';
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { execFileSync } = require('child_process');
 const { serve } = require('../../web/tools/serve.js');
 const B = require('../../tests/web/browser.js');
+const speed = require('./speed.js');
 
 const build = path.resolve(process.argv[2] || 'build/web');
 const native = process.argv[3];
 const cm = path.join(build, '..', 'web-cmake');
+
+const load = () => os.loadavg()[0].toFixed(1);
 
 function files(dir) {
   return fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) =>
@@ -65,7 +68,7 @@ async function firstFrames(url) {
   }
   const best = (l) => (Math.min(...l) / 1000).toFixed(2);
   console.log(`first frame after navigation, fresh profile (the title): ${best(times.title)} s; the main menu ` +
-    `opened straight away: ${best(times.menu)} s (budget 2 s; best of 3)`);
+    `opened straight away: ${best(times.menu)} s (budget 2 s; best of 3; load ${load()})`);
 }
 
 async function raceFps(url) {
@@ -74,19 +77,51 @@ async function raceFps(url) {
   const page = await B.openPage(browser, url + '?no-offline&autopilot&quality=Simple&map=1&laps=3&seed=1');
   await B.waitFor(page, 'the race', (s) => s.scene.startsWith('SLevel_') && s.gameState === 1, 120000);
   await B.sleep(2000);
-  const fps = await page.evaluate(() => new Promise((resolve) => {
-    let frames = 0;
-    const start = performance.now();
-    const tick = () => {
-      frames++;
-      if (performance.now() - start < 10000) requestAnimationFrame(tick);
-      else resolve(frames / ((performance.now() - start) / 1000));
-    };
-    requestAnimationFrame(tick);
-  }));
-  console.log(`race at "Simple", 800 x 480, SwiftShader on 4 cores: ${fps.toFixed(1)} fps (budget 30)`);
+  // Three windows of 5 s in the same race, each with the load it met.
+  const windows = [];
+  for (let i = 0; i < 3; i++) {
+    const before = load();
+    const fps = await page.evaluate(() => new Promise((resolve) => {
+      let frames = 0;
+      const start = performance.now();
+      const tick = () => {
+        frames++;
+        if (performance.now() - start < 5000) requestAnimationFrame(tick);
+        else resolve(frames / ((performance.now() - start) / 1000));
+      };
+      requestAnimationFrame(tick);
+    }));
+    windows.push({ fps, load: `${before}-${load()}` });
+  }
+  const sorted = windows.map((w) => w.fps).sort((a, b) => a - b);
+  console.log(`race at "Simple", 800 x 480, SwiftShader on 4 cores: ${sorted[1].toFixed(1)} fps median of 3 ` +
+    `windows of 5 s (budget 30): ${windows.map((w) => `${w.fps.toFixed(1)} fps at load ${w.load}`).join(', ')}`);
   await browser.close();
   delete process.env.NC_CHROMIUM;
+}
+
+// The optimisation level a build compiled one of the game's files with, from
+// its compile_commands.json; both builds should say the same.
+function optLevel(buildDir) {
+  try {
+    const commands = JSON.parse(fs.readFileSync(path.join(buildDir, 'compile_commands.json'), 'utf8'));
+    const entry = commands.find((c) => c.file.endsWith(path.join('src', 'app', 'RaceRun.cpp')));
+    const flags = (entry.command || entry.arguments.join(' ')).match(/ (-O\S+|-flto\S*|-m[a-z0-9-]+)/g) || [];
+    return flags.map((f) => f.trim()).join(' ') || 'none';
+  } catch (e) {
+    return 'unknown';
+  }
+}
+
+// The flags scripts/web/build-libs.sh built the browser build's libraries with.
+function libraryFlags() {
+  try {
+    const cache = fs.readFileSync(path.join(cm, 'CMakeCache.txt'), 'utf8');
+    const prefix = cache.match(/^NC_WEB_PREFIX:PATH=(.*)$/m)[1];
+    return fs.readFileSync(path.join(prefix, 'build-flags.txt'), 'utf8').trim();
+  } catch (e) {
+    return 'unknown flags';
+  }
 }
 
 function simulationSpeed() {
@@ -95,26 +130,10 @@ function simulationSpeed() {
     console.log('simulation speed: skipped (needs the native release build and the Node build)');
     return;
   }
-  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'nc-web-bench-'));
-  const race = ['--headless', '--autopilot', '--until-result', '--map', '1', '--laps', '2', '--seed', '1', '--report', '-'];
-  const wall = (cmd, args, prefs) => {
-    let best = Infinity;
-    let report = null;
-    for (let i = 0; i < 3; i++) {
-      const out = execFileSync(cmd, [...args, ...race, '--prefs', path.join(scratch, `${prefs}${i}.json`)],
-        { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
-      report = JSON.parse(out.split('\n').find((l) => l.startsWith('{')));
-      best = Math.min(best, report.wallSeconds);
-    }
-    return { best, report };
-  };
-  const n = wall(native, [], 'native');
-  const w = wall(process.execPath, ['--no-experimental-fetch', node], 'wasm');
-  const same = n.report.raceTime === w.report.raceTime && n.report.position === w.report.position;
-  console.log(`headless race, seed 1: native ${n.best.toFixed(2)} s, wasm under Node ${w.best.toFixed(2)} s: ` +
-    `${(w.best / n.best).toFixed(2)} x (budget 1.6 x); same race: ${same ? 'yes' : 'no'} ` +
-    `(race time ${n.report.raceTime.toFixed(2)} / ${w.report.raceTime.toFixed(2)} s)`);
-  fs.rmSync(scratch, { recursive: true, force: true });
+  console.log(`simulation speed, wasm under Node against native (budget 1.6 x); the game's code built with ` +
+    `${optLevel(path.dirname(native))} (native) and ${optLevel(cm)} (wasm); its libraries: Debian's shared ` +
+    `libraries (native) and ${libraryFlags()} (wasm)`);
+  for (const line of speed.summary(speed.compare(native, [node]))) console.log(line);
 }
 
 (async () => {

@@ -75,8 +75,16 @@ fetch() {
   exit 1
 }
 
+# Every library: -O3, as the game; compiled for link-time optimisation with
+# the game (Bullet's and Detour's small maths functions inline into their
+# callers); and the WebAssembly features that every browser able to run the
+# game has anyway (cmake/WebTargets.cmake says why). These flags are part of
+# this script, hence of the cache key: a change builds the libraries afresh.
+LIB_FLAGS="-O3 -flto -mnontrapping-fptoint -mbulk-memory -msign-ext"
 COMMON=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF
-  -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" -Wno-dev)
+  -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" -Wno-dev
+  -DCMAKE_C_FLAGS="$LIB_FLAGS" -DCMAKE_CXX_FLAGS="$LIB_FLAGS"
+  -DCMAKE_C_FLAGS_RELEASE=-DNDEBUG -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG)
 cmake_build() {
   local name="$1" srcdir="$2"
   shift 2
@@ -98,7 +106,7 @@ build_bullet() {
   cmake_build bullet "$CACHE/src/bullet" -DUSE_DOUBLE_PRECISION=OFF -DBUILD_EXTRAS=OFF \
     -DBUILD_UNIT_TESTS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF \
     -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON -DUSE_GLUT=OFF \
-    -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DCMAKE_CXX_FLAGS="-O3"
+    -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF
 }
 build_recast() {
   fetch recastnavigation
@@ -108,7 +116,7 @@ build_recast() {
 build_zlib() {
   fetch zlib
   # zlib's CMake file wants its Windows resource file, which Debian drops.
-  (cd "$CACHE/src/zlib" && emconfigure ./configure --static --prefix="$PREFIX" &&
+  (cd "$CACHE/src/zlib" && CFLAGS="$LIB_FLAGS" emconfigure ./configure --static --prefix="$PREFIX" &&
     emmake make -j "$JOBS" libz.a && emmake make install) >"$CACHE/build/zlib.log" 2>&1
   log "zlib done"
 }
@@ -148,5 +156,7 @@ fi
 # Header-only libraries come from the same Debian packages as the desktop's.
 mkdir -p "$PREFIX/include"
 cp -r /usr/include/nlohmann /usr/include/glm "$PREFIX/include/"
+# What the benchmark prints beside its figures.
+echo "$LIB_FLAGS" >"$PREFIX/build-flags.txt"
 touch "$PREFIX/.complete"
 echo "$PREFIX"
