@@ -3,8 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
-#include <cstring>
-
 namespace nc {
 
 int Path::SelectedWaypoint() {
@@ -52,7 +50,7 @@ float Path::pathLength() const {
 bool Path::cacheCurrent() const {
     bool same = summedAt_.size() == waypointList.size();
     for (size_t i = 0; same && i < waypointList.size(); ++i)
-        same = std::memcmp(&summedAt_[i], &waypointList[i].waypointPos, sizeof(Vec3)) == 0;
+        same = math::sameBits(summedAt_[i], waypointList[i].waypointPos);
     if (same) return true;
     summedAt_.resize(waypointList.size());
     for (size_t i = 0; i < waypointList.size(); ++i)

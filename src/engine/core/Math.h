@@ -3,6 +3,10 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
 namespace nc {
 
 using Vec2 = glm::vec2;
@@ -21,6 +25,22 @@ namespace math {
 constexpr float PI = 3.14159265358979f;
 constexpr float DEG2RAD = PI / 180.0f;
 constexpr float RAD2DEG = 180.0f / PI;
+
+// Whether two values hold the same bits (so -0 differs from 0 and a NaN
+// equals its copy): "was it written since" rather than "is it equal". Word
+// by word, because a memcmp call is not inlined in every build and these
+// comparisons run for every resting collider every step.
+template <typename T> inline bool sameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(uint32_t) == 0);
+    constexpr size_t WORDS = sizeof(T) / sizeof(uint32_t);
+    uint32_t wa[WORDS], wb[WORDS];
+    std::memcpy(wa, &a, sizeof(T));
+    std::memcpy(wb, &b, sizeof(T));
+    uint32_t diff = 0;
+    for (size_t i = 0; i < WORDS; ++i)
+        diff |= wa[i] ^ wb[i];
+    return diff == 0;
+}
 
 inline float clamp01(float v) {
     return v < 0 ? 0 : (v > 1 ? 1 : v);

@@ -6,8 +6,6 @@
 
 #include "engine/physics/PhysicsWorldImpl.h"
 
-#include <cstring>
-
 namespace nc::physics {
 
 namespace {
@@ -23,9 +21,8 @@ constexpr int REBALANCE_LEAVES = 8;
 // it in) when it differs. Bitwise comparison: a value written back
 // unchanged is no change, and a false alarm only costs a world pose.
 bool takeLocal(const Transform& t, Vec3& pos, Quat& rot, Vec3& scale) {
-    if (std::memcmp(&t.localPosition(), &pos, sizeof(Vec3)) == 0 &&
-        std::memcmp(&t.localRotation(), &rot, sizeof(Quat)) == 0 &&
-        std::memcmp(&t.localScale(), &scale, sizeof(Vec3)) == 0)
+    if (math::sameBits(t.localPosition(), pos) && math::sameBits(t.localRotation(), rot) &&
+        math::sameBits(t.localScale(), scale))
         return false;
     pos = t.localPosition();
     rot = t.localRotation();
@@ -79,9 +76,8 @@ uint32_t WorldImpl::version(TransformWatch* w) {
 inline bool WorldImpl::unchanged(const StaticEntry& e) {
     const GameObject* o = e.object;
     const Transform& t = o->transform();
-    if (o->layer() != e.layer || t.parent() != e.parent ||
-        std::memcmp(&t.localPosition(), &e.pos, sizeof(Vec3)) != 0 ||
-        std::memcmp(&t.localRotation(), &e.rot, sizeof(Quat)) != 0)
+    if (o->layer() != e.layer || t.parent() != e.parent || !math::sameBits(t.localPosition(), e.pos) ||
+        !math::sameBits(t.localRotation(), e.rot))
         return false;
     const TransformWatch* w = e.parentWatch;
     if (!w) return true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -247,6 +248,18 @@ TEST(MathTest, EulerRoundTripAndAngles) {
     EXPECT_FLOAT_EQ(math::deltaAngle(10, 350), -20);
     EXPECT_FLOAT_EQ(math::lerpAngle(350, 10, 0.5f), 360);
     EXPECT_FLOAT_EQ(math::lerpAngle(0, 90, 2.0f), 90) << "t is clamped";
+}
+
+TEST(MathTest, SameBitsComparesEveryWordAsStored) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(math::sameBits(Vec3(1, 2, 3), Vec3(1, 2, 3)));
+    EXPECT_TRUE(math::sameBits(Vec3(nan, 0, 0), Vec3(nan, 0, 0))) << "a NaN written back is no change";
+    EXPECT_FALSE(math::sameBits(Vec3(0, 0, 0), Vec3(0, 0, -0.0f))) << "-0 is another value written";
+    for (int word = 0; word < 4; ++word) {
+        Quat a(1, 0, 0, 0), b = a;
+        b[word] = std::nextafter(b[word], 2.0f);
+        EXPECT_FALSE(math::sameBits(a, b)) << "word " << word;
+    }
 }
 
 TEST(RandomTest, TheSameSeedGivesTheSameNumbersInRange) {
