@@ -33,6 +33,12 @@ async function clockRuns(page) {
 }
 
 const reachable = async (page, name) => (await page.evaluate((n) => ncPage.buttons(n), name)).some((b) => b.reachable);
+// Polls, as a slow frame may come between a tap and the screen it opens.
+async function becomesReachable(page, name, timeout = 5000) {
+  for (const end = Date.now() + timeout; Date.now() < end; await B.sleep(100))
+    if (await reachable(page, name)) return true;
+  return false;
+}
 const pageErrors = (page) => page.consoleLines.filter((l) => l.startsWith('page error'));
 
 module.exports = {
@@ -184,12 +190,13 @@ module.exports = {
     await page.close();
   },
 
-  // After a race the result screen's REPLAY plays it back, its PAUSE / PLAY
+  // After a race (long enough that its replay cannot end while the test
+  // taps it) the result screen's REPLAY plays it back, its PAUSE / PLAY
   // stop and start it, BACK returns to the result screen; HOME, then the
   // main menu's FREE COINS opens the sponsor break, which pays once it has
   // run to its end.
   async replayAndSponsorBreak({ browser, url }) {
-    const page = await B.openPage(browser, url + '?autopilot&mode=timetrial&duration=8&map=1&seed=5');
+    const page = await B.openPage(browser, url + '?autopilot&mode=timetrial&duration=20&map=1&seed=5');
     await B.waitFor(page, 'the result screen', (s) => s.gameState >= WON, 120000);
     await B.sleep(800);
     expect(!(await clockRuns(page)), 'the race goes on under the result screen');
@@ -204,8 +211,7 @@ module.exports = {
     await B.sleep(300);
     expect(await clockRuns(page), 'PLAY does not start the replay again');
     await B.tap(page, ...REPLAY_BACK);
-    await B.sleep(500);
-    expect(await reachable(page, 'Replay'), 'BACK does not return to the result screen');
+    expect(await becomesReachable(page, 'Replay'), 'BACK does not return to the result screen');
     expect(!(await clockRuns(page)), 'the replay goes on after BACK');
 
     await B.tapButton(page, 'Home');
