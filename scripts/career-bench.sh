@@ -98,7 +98,7 @@ echo "goals: ladder 36 of 36 on every seed; career 4 of 4 early, 36 of 36 in at 
 # won in first place, careers that lost one of levels 0-3 at the first try.
 echo
 echo "== Over all seeds"
-awk -v want=career '
+awk '
     FNR == 1 { careers++ }
     $1 ~ /^[0-9]+$/ && NF >= 10 { gap[$1] = $10 + 0; if ($1 <= 3 && !($4 == 1 && $6 > 0)) early[FILENAME] = 1 }
     /^levels finished/ { for (l in gap) { if (gap[l] > 20) { over[l]++; n++ } } delete gap }

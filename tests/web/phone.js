@@ -33,12 +33,6 @@ async function clockRuns(page) {
 }
 
 const reachable = async (page, name) => (await page.evaluate((n) => ncPage.buttons(n), name)).some((b) => b.reachable);
-// Polls, as a slow frame may come between a tap and the screen it opens.
-async function becomesReachable(page, name, timeout = 5000) {
-  for (const end = Date.now() + timeout; Date.now() < end; await B.sleep(100))
-    if (await reachable(page, name)) return true;
-  return false;
-}
 const pageErrors = (page) => page.consoleLines.filter((l) => l.startsWith('page error'));
 
 module.exports = {
@@ -211,7 +205,9 @@ module.exports = {
     await B.sleep(300);
     expect(await clockRuns(page), 'PLAY does not start the replay again');
     await B.tap(page, ...REPLAY_BACK);
-    expect(await becomesReachable(page, 'Replay'), 'BACK does not return to the result screen');
+    // A slow frame may come between the tap and the screen it opens.
+    await B.waitInPage(page, 'BACK to return to the result screen',
+      (n) => ncPage.buttons(n).some((x) => x.reachable), 'Replay', 5000);
     expect(!(await clockRuns(page)), 'the replay goes on after BACK');
 
     await B.tapButton(page, 'Home');
